@@ -1,0 +1,68 @@
+#include <cstdlib>
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/locale_posix.h"
+
+namespace sorvane {
+
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::optional<uint32_t> decimal(std::string_view s) {
+  if (s.empty() || s.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
+  const std::string name = upper(charset);
+  struct Entry {
+    std::string_view name;
+    uint32_t codePage;
+  };
+  static constexpr Entry kFixed[] = {
+      {"UTF-8", 65001},     {"UTF8", 65001},      {"ANSI_X3.4-1968", 65001},
+      {"KOI8-R", 20866},    {"KOI8-U", 21866},    {"EUC-JP", 51932},
+      {"GB18030", 54936},   {"GBK", 936},         {"BIG5", 950},
+      {"EUC-KR", 51949},    {"SHIFT_JIS", 932},   {"SJIS", 932},
+  };
+  for (const Entry& e : kFixed) {
+    if (name == e.name) return e.codePage;
+  }
+  if (name.starts_with("ISO-8859-")) {
+    const auto n = decimal(std::string_view(name).substr(9));
+    if (n && *n >= 1 && *n <= 16) return 28590 + *n;
+  }
+  if (name.starts_with("CP125")) {
+    const auto n = decimal(std::string_view(name).substr(2));
+    if (n && *n >= 1250 && *n <= 1258) return *n;
+  }
+  return std::nullopt;
+}
+
+uint32_t runCodePage() {
+  static const uint32_t codePage = [] {
+    if (const char* setting = std::getenv("SORVANE_CODEPAGE")) {
+      if (const auto n = decimal(setting)) return *n;
+    }
+    return codePageOfCharset(posix::localeCharset()).value_or(65001);
+  }();
+  return codePage;
+}
+
+}  // namespace sorvane

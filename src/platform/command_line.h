@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+struct CommandLine {
+  // The program name: the first word cut after its last "/" or "\", as raw bytes.
+  std::string programName;
+  // The words after the program name, decoded to text (text/utf8.h).
+  std::vector<std::string> words;
+};
+
+// Reads the process's command line. Decoding follows the locale's character set,
+// never the run's code page.
+CommandLine readCommandLine(int argc, char** argv);
+
+}  // namespace sorvane

@@ -1,0 +1,20 @@
+#pragma once
+
+// Conversion between the locale's multibyte text and the program's UTF-8 text.
+// Internal to the POSIX layer.
+
+#include <string>
+#include <string_view>
+
+namespace sorvane::posix {
+
+// The locale's character set name (nl_langinfo(CODESET)) after setlocale(LC_CTYPE, "").
+const std::string& localeCharset();
+
+// Bytes in the locale's character set to text; undecodable bytes become escapes.
+std::string decodeLocaleBytes(std::string_view bytes);
+
+// Text to bytes in the locale's character set; escapes become their bytes again.
+std::string encodeLocaleText(std::string_view text);
+
+}  // namespace sorvane::posix

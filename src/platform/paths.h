@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sorvane {
+
+// The bytes that name `path` (text) to the operating system: the locale's
+// character set, escaped bytes restored, and "\" taken as a separator like "/".
+std::string osPath(std::string_view path);
+
+}  // namespace sorvane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace sorvane {
+
+// Appends to standard output's buffer; delivered at once on a terminal, otherwise
+// when the process ends. Delivery failures are ignored.
+void writeStandardOutput(std::string_view bytes);
+// Flushes standard output's buffer, ignoring failures.
+void flushStandardOutput();
+// Writes every byte to the error stream at once, ignoring failures.
+void writeErrorStream(std::string_view bytes);
+
+}  // namespace sorvane
