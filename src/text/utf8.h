@@ -1,15 +1,16 @@
 #pragma once
 
 // The program's text is UTF-8 in std::string. A byte of a command-line word that
-// does not decode is carried as the code point 0xDC80 + byte (encoded like any
-// other code point), so that it can be written back as that very byte.
+// does not decode (always 0x80..0xFF) is carried as the code point 0xDC00 + byte,
+// 0xDC80..0xDCFF, encoded like any other code point, so that it can be written
+// back as that very byte: byte = code point - kByteEscapeBase.
 
 #include <string>
 #include <string_view>
 
 namespace sorvane {
 
-inline constexpr char32_t kByteEscapeBase = 0xDC80;
+inline constexpr char32_t kByteEscapeBase = 0xDC00;
 
 // True when `cp` carries an undecodable byte (see above).
 inline bool isByteEscape(char32_t cp) { return cp >= 0xDC80 && cp <= 0xDCFF; }

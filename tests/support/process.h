@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sorvane::testing {
+
+struct ProcessResult {
+  int exitStatus = -1;  // -1 when the process ended by a signal or was killed
+  int signal = 0;
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  std::string workingDirectory;            // empty: the test's own
+  std::map<std::string, std::string> env;  // added to (or replacing in) the environment
+  std::string argv0;                       // empty: the program path
+  double timeoutSeconds = 60;              // then the process is killed
+};
+
+// Options that run in `directory`, with `env` added.
+ProcessOptions inDirectory(const std::string& directory,
+                           std::map<std::string, std::string> env = {});
+
+// Runs `program` with `args` and returns its exit status and output bytes.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options = {});
+
+// The sorvane binary under test (from SORVANE_BINARY).
+std::string sorvaneBinary();
+
+// Runs the sorvane binary; the program name it sees is "sorvane" unless argv0 says otherwise.
+ProcessResult runSorvane(const std::vector<std::string>& args, ProcessOptions options = {});
+
+}  // namespace sorvane::testing
