@@ -1,0 +1,182 @@
+#include "output/output_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/fake_file_system.h"
+
+namespace sorvane {
+namespace {
+
+using testing::FakeFileSystem;
+using Calls = std::vector<std::string>;
+
+// The failure text that makeOutputDirectory throws, or "" when it returns.
+std::string failureOf(FakeFileSystem& fileSystem, const std::string& directoryText) {
+  try {
+    makeOutputDirectory(fileSystem, directoryText);
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kIo);
+    return failure.text();
+  }
+  return "";
+}
+
+TEST(MakeOutputDirectoryTest, NothingMissingTakesOneAttempt) {
+  FakeFileSystem fs;
+  EXPECT_EQ(failureOf(fs, "a/b/c/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b\\c"}));
+}
+
+TEST(MakeOutputDirectoryTest, MissingParentsAreMadeOutermostFirstThenTheChildAgain) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["a\\b\\c"] = {testing::missingParent()};
+  fs.directoryAnswers["a\\b"] = {testing::missingParent()};
+  EXPECT_EQ(failureOf(fs, "a/b/c/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b\\c", "mkdir a\\b", "mkdir a", "mkdir a\\b", "mkdir a\\b\\c"}));
+}
+
+TEST(MakeOutputDirectoryTest, ExistingDirectoryIsAccepted) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["out"] = {testing::alreadyExists()};
+  fs.statuses["out"] = PathStatus::kDirectory;
+  EXPECT_EQ(failureOf(fs, "out/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir out", "stat out"}));
+}
+
+TEST(MakeOutputDirectoryTest, FileInTheWayIsReportedByItsOwnPath) {
+  // x is an ordinary file: the attempt on x\y finds no parent, the one on x a file.
+  FakeFileSystem fs;
+  fs.directoryAnswers["x\\y"] = {testing::missingParent()};
+  fs.directoryAnswers["x"] = {testing::alreadyExists()};
+  fs.statuses["x"] = PathStatus::kNotDirectory;
+  EXPECT_EQ(failureOf(fs, "x/y/"), "CreateDirectory \"x\": already exists (File exists)");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir x\\y", "mkdir x", "stat x"}));
+}
+
+TEST(MakeOutputDirectoryTest, OutputDirectoryThatIsAFile) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["x\\y"] = {testing::alreadyExists()};
+  fs.statuses["x\\y"] = PathStatus::kNotDirectory;
+  EXPECT_EQ(failureOf(fs, "x/y/"), "CreateDirectory \"x\\\\y\": already exists (File exists)");
+}
+
+TEST(MakeOutputDirectoryTest, RefusedAccessToAnExistingDirectoryIsIgnored) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["\\"] = {testing::accessDenied()};
+  fs.statuses["\\"] = PathStatus::kDirectory;
+  EXPECT_EQ(failureOf(fs, "/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir \\", "stat \\"}));
+}
+
+TEST(MakeOutputDirectoryTest, RefusedAccessWhereNoDirectoryIsStands) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["locked\\out"] = {testing::accessDenied()};
+  fs.statuses["locked\\out"] = PathStatus::kNotDirectory;
+  EXPECT_EQ(failureOf(fs, "locked/out/"),
+            "CreateDirectory \"locked\\\\out\": permission denied (Permission denied)");
+}
+
+TEST(MakeOutputDirectoryTest, UnknownStatusIgnoresAlreadyExistsButNotRefusedAccess) {
+  FakeFileSystem exists;
+  exists.directoryAnswers["out"] = {testing::alreadyExists()};
+  EXPECT_EQ(failureOf(exists, "out/"), "");
+  EXPECT_EQ(exists.calls, (Calls{"mkdir out", "stat out"}));
+
+  FakeFileSystem denied;
+  denied.directoryAnswers["out"] = {testing::accessDenied()};
+  EXPECT_EQ(failureOf(denied, "out/"), "CreateDirectory \"out\": permission denied (Permission denied)");
+  EXPECT_EQ(denied.calls, (Calls{"mkdir out", "stat out"}));
+}
+
+TEST(MakeOutputDirectoryTest, DirectoryTestAddsASeparatorToADriveAlone) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["d:rel"] = {testing::missingParent()};
+  fs.directoryAnswers["d:"] = {testing::alreadyExists()};
+  fs.statuses["d:\\"] = PathStatus::kDirectory;
+  EXPECT_EQ(failureOf(fs, "d:rel/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir d:rel", "mkdir d:", "stat d:\\", "mkdir d:rel"}));
+}
+
+TEST(MakeOutputDirectoryTest, MissingOutermostDirectoryStands) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["a\\b"] = {testing::missingParent()};
+  fs.directoryAnswers["a"] = {testing::missingParent()};
+  EXPECT_EQ(failureOf(fs, "a/b/"), "CreateDirectory \"a\": does not exist (No such file or directory)");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b", "mkdir a"}));
+}
+
+TEST(MakeOutputDirectoryTest, ChildStillMissingAfterItsParentsStands) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["a\\b"] = {testing::missingParent(), testing::missingParent()};
+  EXPECT_EQ(failureOf(fs, "a/b/"),
+            "CreateDirectory \"a\\\\b\": does not exist (No such file or directory)");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b", "mkdir a", "mkdir a\\b"}));
+}
+
+TEST(MakeOutputDirectoryTest, ChildMadeMeanwhileByAnotherProcessIsAccepted) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["a\\b"] = {testing::missingParent(), testing::alreadyExists()};
+  fs.statuses["a\\b"] = PathStatus::kDirectory;
+  EXPECT_EQ(failureOf(fs, "a/b/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b", "mkdir a", "mkdir a\\b", "stat a\\b"}));
+}
+
+TEST(MakeOutputDirectoryTest, OtherClassesStandAtOnce) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["a\\b"] = {testing::failedAttempt(IoType::kResourceExhausted, "No space left on device")};
+  EXPECT_EQ(failureOf(fs, "a/b/"),
+            "CreateDirectory \"a\\\\b\": resource exhausted (No space left on device)");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b"}));
+}
+
+TEST(MakeOutputDirectoryTest, FailureTextQuotesThePath) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["\xC3\xA9" "1\\\"q\""] = {testing::failedAttempt(IoType::kInvalidArgument, "Bad")};
+  EXPECT_EQ(failureOf(fs, "\xC3\xA9" "1/\"q\"/"),
+            "CreateDirectory \"\\233\\&1\\\\\\\"q\\\"\": invalid argument (Bad)");
+}
+
+TEST(MakeOutputDirectoryTest, FailureWithoutMessageHasNoParentheses) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["out"] = {testing::failedAttempt(IoType::kInvalidArgument, "")};
+  EXPECT_EQ(failureOf(fs, "out/"), "CreateDirectory \"out\": invalid argument");
+}
+
+Calls repeatedCalls(const std::string& path, int count) {
+  Calls calls;
+  for (int i = 0; i < count; ++i) {
+    calls.push_back("mkdir " + path);
+    calls.push_back("pause 100");
+  }
+  return calls;
+}
+
+TEST(MakeOutputDirectoryTest, SharingViolationIsRepeatedUntilItClears) {
+  FakeFileSystem fs;
+  fs.directoryAnswers["out"] = {testing::sharingViolation(), testing::sharingViolation()};
+  EXPECT_EQ(failureOf(fs, "out/"), "");
+  Calls expected = repeatedCalls("out", 2);
+  expected.push_back("mkdir out");
+  EXPECT_EQ(fs.calls, expected);
+}
+
+TEST(MakeOutputDirectoryTest, LastingSharingViolationIsTwentyCallsThenRefusedAccess) {
+  FakeFileSystem denied;
+  denied.directoryAnswers["out"].assign(25, testing::sharingViolation());
+  EXPECT_EQ(failureOf(denied, "out/"), "CreateDirectory \"out\": permission denied (Sharing violation)");
+  Calls expected = repeatedCalls("out", 20);
+  expected.push_back("stat out");
+  EXPECT_EQ(denied.calls, expected);
+
+  FakeFileSystem directory;
+  directory.directoryAnswers["out"].assign(25, testing::sharingViolation());
+  directory.statuses["out"] = PathStatus::kDirectory;
+  EXPECT_EQ(failureOf(directory, "out/"), "");
+  EXPECT_EQ(directory.calls.size(), 41u);
+}
+
+}  // namespace
+}  // namespace sorvane
