@@ -1,0 +1,38 @@
+#include "http/exchange.h"
+
+#include <string>
+
+#include "http/head_text.h"
+
+namespace sorvane {
+
+namespace {
+
+bool saysClose(const Request& request) {
+  for (const Header& header : request.headers) {
+    if (header.name != HeaderName::kConnection) continue;
+    if (equalsIgnoringCase(trimHead(header.value), "close")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void sendRequest(Connection& connection, const Request& request) {
+  if (saysClose(request)) connection.setCloseAtEnd(true);
+  connection.writeBytes(requestText(request));
+  connection.writeBytes(request.body);
+}
+
+ExchangeOutcome exchange(Connection& connection, const Request& request) {
+  try {
+    sendRequest(connection, request);
+    const std::string again = requestText(request) + request.body;
+    return readResponse(connection, again);
+  } catch (...) {
+    connection.gracefulClose();
+    throw;
+  }
+}
+
+}  // namespace sorvane

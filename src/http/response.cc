@@ -1,0 +1,122 @@
+#include "http/response.h"
+
+#include <string>
+#include <vector>
+
+#include "http/content_length.h"
+#include "http/head_text.h"
+#include "http/response_head.h"
+
+namespace sorvane {
+
+namespace {
+
+struct Head {
+  std::string statusLine;
+  std::vector<std::string> headerLines;  // the line that ends the head included
+};
+
+MaybeFailure readHead(Connection& connection, Head& head) {
+  std::string line;
+  do {
+    if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
+  } while (isLineTerminator(line));
+  head.statusLine = std::move(line);
+  head.headerLines.clear();
+  // The end of the stream before a status line: nothing more to collect.
+  if (head.statusLine.empty()) return std::nullopt;
+  do {
+    if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
+    head.headerLines.push_back(line);
+  } while (!line.empty() && !isLineTerminator(line));
+  return std::nullopt;
+}
+
+// Fails after the graceful close, as every failure decided past the status line.
+ExchangeOutcome failAfterClose(Connection& connection, ExchangeFailure failure) {
+  connection.gracefulClose();
+  return failure;
+}
+
+MaybeFailure readChunked(Connection& connection, Body& body) {
+  std::string line;
+  for (;;) {
+    if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
+    const int64_t size = chunkSize(line);
+    if (size == 0) break;
+    if (MaybeFailure failed = connection.readBytes(size, body)) return failed;
+    if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
+  }
+  // Trailer lines carry nothing this client uses.
+  do {
+    if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
+  } while (!line.empty() && !isLineTerminator(line));
+  return std::nullopt;
+}
+
+ExchangeOutcome readBody(Connection& connection, const std::vector<ResponseHeader>& headers) {
+  Body body;
+  MaybeFailure failed;
+  if (const std::string* coding = findHeader(headers, "Transfer-Encoding")) {
+    if (!equalsIgnoringCase(trimHead(*coding), "chunked")) {
+      return failAfterClose(connection,
+                            ExchangeFailure::errorParse("sendHTTP Unknown Transfer-Encoding"));
+    }
+    failed = readChunked(connection, body);
+  } else if (const std::string* length = findHeader(headers, "Content-Length")) {
+    const std::optional<int64_t> n = readContentLength(*length);
+    if (!n) {
+      return failAfterClose(connection,
+                            ExchangeFailure::errorParse("unrecognized content-length value " +
+                                                        headBytesAsText(*length)));
+    }
+    failed = connection.readBytes(*n, body);
+  } else {
+    failed = connection.readToEnd(body);
+  }
+  if (failed) return failAfterClose(connection, std::move(*failed));
+  body.shrinkToFit();
+  return body;
+}
+
+}  // namespace
+
+ExchangeOutcome readResponse(Connection& connection, std::string_view requestBytes) {
+  Head head;
+  for (int retries = 0;;) {
+    if (MaybeFailure failed = readHead(connection, head)) return std::move(*failed);
+    const std::vector<std::string_view> words = headWords(head.statusLine);
+    if (words.size() < 2) {
+      if (head.statusLine.empty()) return ExchangeFailure::errorClosed();
+      return ExchangeFailure::errorParse(
+          "parseResponseHead Response status line parse failure: " +
+          headBytesAsText(head.statusLine));
+    }
+    switch (decideStatus(words[1])) {
+      case StatusDecision::kDone:
+        return Body();
+      case StatusDecision::kInterim:
+        continue;
+      case StatusDecision::kRepeat:
+        if (retries == kMaxExpectationRetries) {
+          return failAfterClose(connection,
+                                ExchangeFailure::errorParse(
+                                    "Expectation failed after " +
+                                    std::to_string(kMaxExpectationRetries) + " retries"));
+        }
+        ++retries;
+        // A failed write shows up in the reading that follows.
+        connection.writeBytes(requestBytes);
+        continue;
+      case StatusDecision::kUnrecognised:
+        return failAfterClose(connection,
+                              ExchangeFailure::errorParse("Invalid response: Response code " +
+                                                          shownStatusCode(words[1]) +
+                                                          " not recognised"));
+      case StatusDecision::kBody:
+        return readBody(connection, parseHeaderLines(head.headerLines));
+    }
+  }
+}
+
+}  // namespace sorvane

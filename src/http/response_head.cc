@@ -1,0 +1,95 @@
+#include "http/response_head.h"
+
+#include "http/head_text.h"
+
+namespace sorvane {
+
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isDoneCode(int d2, int d3) { return d2 == 0 && (d3 == 4 || d3 == 5); }
+
+}  // namespace
+
+StatusDecision decideStatus(std::string_view code) {
+  if (code.size() != 3) return StatusDecision::kUnrecognised;
+  const int d1 = hexValue(code[0]);
+  if (d1 < 1 || d1 > 5) return StatusDecision::kUnrecognised;
+  if (d1 == 5) return StatusDecision::kBody;
+  const int d2 = hexValue(code[1]);
+  if (d2 < 0) return StatusDecision::kUnrecognised;
+  const bool needsD3 = (d1 <= 3 && d2 == 0) || (d1 == 4 && d2 == 1);
+  const int d3 = hexValue(code[2]);
+  if (needsD3 && d3 < 0) return StatusDecision::kUnrecognised;
+  switch (d1) {
+    case 1:
+      return (d2 == 0 && d3 == 1) ? StatusDecision::kDone : StatusDecision::kInterim;
+    case 2:
+    case 3:
+      return isDoneCode(d2, d3) ? StatusDecision::kDone : StatusDecision::kBody;
+    default:
+      return (d2 == 1 && d3 == 7) ? StatusDecision::kRepeat : StatusDecision::kBody;
+  }
+}
+
+std::string shownStatusCode(std::string_view code) {
+  bool allHex = code.size() == 3;
+  for (char c : code) allHex = allHex && hexValue(c) >= 0;
+  if (!allHex) return headBytesAsText(code);
+  std::string shown;
+  for (char c : code) shown += "0123456789abcdef"[hexValue(c)];
+  return shown;
+}
+
+std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> joined;
+  for (const std::string& line : lines) {
+    const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    if (continues && !joined.empty()) {
+      joined.back() += ' ';
+      joined.back().append(line, 1);
+    } else {
+      joined.push_back(line);
+      if (continues) joined.back()[0] = ' ';
+    }
+  }
+  std::vector<ResponseHeader> headers;
+  for (std::string& line : joined) {
+    for (char& c : line) {
+      if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    headers.push_back({line.substr(0, colon),
+                       std::string(trimHead(std::string_view(line).substr(colon + 1)))});
+  }
+  return headers;
+}
+
+const std::string* findHeader(const std::vector<ResponseHeader>& headers, std::string_view name) {
+  for (const ResponseHeader& header : headers) {
+    if (equalsIgnoringCase(header.name, name)) return &header.value;
+  }
+  return nullptr;
+}
+
+bool isLineTerminator(std::string_view line) { return line == "\r\n" || line == "\n"; }
+
+int64_t chunkSize(std::string_view line) {
+  constexpr int64_t kMax = INT64_MAX;
+  int64_t size = 0;
+  for (char c : line) {
+    const int d = hexValue(c);
+    if (d < 0) break;
+    size = size > (kMax - d) / 16 ? kMax : size * 16 + d;
+  }
+  return size;
+}
+
+}  // namespace sorvane

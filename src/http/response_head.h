@@ -1,0 +1,51 @@
+#pragma once
+
+// The pure parts of reading a response head: what a status code decides, the
+// header lines, and the size line of a chunk.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvane {
+
+enum class StatusDecision {
+  kDone,          // an empty body; nothing more is read
+  kInterim,       // skipped; the next head follows
+  kRepeat,        // the request is written again; the next head follows
+  kBody,          // the body follows in the framing of the headers
+  kUnrecognised,  // not a status this client knows
+};
+
+// The decision for the status code word as sent. A code that is not three
+// characters, or lacks a hexadecimal digit where the decision needs one, is
+// unrecognised.
+StatusDecision decideStatus(std::string_view code);
+
+// The code as the unrecognised-code message shows it: three hexadecimal digits in
+// lower case, or any other code as the server sent it (UTF-8 text).
+std::string shownStatusCode(std::string_view code);
+
+struct ResponseHeader {
+  std::string name;   // as written before the first colon
+  std::string value;  // trimmed of white space
+  bool operator==(const ResponseHeader&) const = default;
+};
+
+// The headers of the header lines (line ends included), with continuation lines
+// joined and lines without a colon dropped.
+std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lines);
+
+// The value of the first header named `name` (ASCII case ignored), or nullptr.
+// The pointer is into `headers`.
+const std::string* findHeader(const std::vector<ResponseHeader>& headers, std::string_view name);
+
+// True for a line that is exactly CR LF or LF.
+bool isLineTerminator(std::string_view line);
+
+// The size of a chunk from its size line: the hexadecimal digits at its very
+// start (0 when there is none), held at INT64_MAX when larger.
+int64_t chunkSize(std::string_view line);
+
+}  // namespace sorvane
