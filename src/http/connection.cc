@@ -106,9 +106,12 @@ MaybeFailure Connection::readBytes(int64_t n, Body& into) {
       if (filled == Fill::kError) return receiveFailure(kBlockRead);
       continue;
     }
-    // A long rest is received straight into the body, in room reserved a bounded
-    // step ahead of what has arrived.
-    char* room = into.prepare(static_cast<size_t>(std::min<uint64_t>(remaining, limits_.reserveAhead)));
+    // A long rest is received straight into the body. Its room grows only once
+    // what is there has filled up, a bounded step ahead of what has arrived.
+    const bool roomy = into.capacity() - into.size() >= limits_.receiveSize;
+    char* room = into.prepare(roomy ? limits_.receiveSize
+                                    : static_cast<size_t>(std::min<uint64_t>(
+                                          remaining, limits_.reserveAhead)));
     const size_t roomSize =
         static_cast<size_t>(std::min<uint64_t>(remaining, into.capacity() - into.size()));
     const TransportResult got = transport_->receive(room, roomSize, limits_.readTimeoutMs);
