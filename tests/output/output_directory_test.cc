@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "output/fake_file_system.h"
+#include "platform/system_error.h"
+#include "support/temp_dir.h"
+#include "text/quoted.h"
 
 namespace sorvane {
 namespace {
@@ -176,6 +182,28 @@ TEST(MakeOutputDirectoryTest, LastingSharingViolationIsTwentyCallsThenRefusedAcc
   directory.statuses["out"] = PathStatus::kDirectory;
   EXPECT_EQ(failureOf(directory, "out/"), "");
   EXPECT_EQ(directory.calls.size(), 41u);
+}
+
+// The same on this machine's directories, where a file in the way shows as a
+// missing parent first.
+TEST(MakeOutputDirectoryTest, RealDirectories) {
+  testing::TempDir dir;
+  FileSystem& fs = systemFileSystem();
+  ASSERT_NO_THROW(makeOutputDirectory(fs, dir.path() + "/a/b\\c/"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
+  ASSERT_NO_THROW(makeOutputDirectory(fs, dir.path() + "/a/b/c/"));
+
+  testing::writeFile(dir / "x", "");
+  std::string backslashed = dir.path();
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  try {
+    makeOutputDirectory(fs, dir.path() + "/x/y/");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), "CreateDirectory " + quotedForm(backslashed + "\\x") +
+                                  ": already exists (" + errorMessage(EEXIST) + ")");
+  }
+  EXPECT_FALSE(testing::exists(dir / "y"));
 }
 
 }  // namespace
