@@ -12,17 +12,6 @@
 namespace sorvane {
 namespace {
 
-// Every way of cutting `input` into receives that a test runs through: fixed
-// piece sizes, and one cut before each byte.
-std::vector<std::vector<FakeStep>> everySplit(const std::string& input, int error = 0) {
-  std::vector<std::vector<FakeStep>> splits;
-  for (size_t piece : {size_t{1}, size_t{2}, size_t{7}, size_t{0}}) {
-    splits.push_back(piecesOf(input, piece, error));
-  }
-  for (size_t at = 1; at < input.size(); ++at) splits.push_back(cutAt(input, at, error));
-  return splits;
-}
-
 struct Fixture {
   explicit Fixture(std::vector<FakeStep> script, ConnectionLimits limits = {})
       : log(std::make_shared<FakeLog>()) {
@@ -45,12 +34,6 @@ std::string readBlock(Connection& c, int64_t n) {
   Body body;
   const MaybeFailure failed = c.readBytes(n, body);
   return failed ? "failed: " + failed->text() : std::string(body.view());
-}
-
-std::string splitName(const std::vector<FakeStep>& steps) {
-  std::string name;
-  for (const FakeStep& s : steps) name += "[" + std::to_string(s.bytes.size()) + "]";
-  return name;
 }
 
 TEST(ConnectionLines, LinesAtEverySplitThenCloseAtEnd) {

@@ -54,6 +54,28 @@ inline std::vector<FakeStep> cutAt(const std::string& input, size_t at, int erro
   return steps;
 }
 
+// Every way of cutting `input` into receives that a test runs through: pieces of
+// 1, 2 and 7 bytes, one piece, and one cut before each byte.
+inline std::vector<std::vector<FakeStep>> everySplit(const std::string& input, int error = 0) {
+  std::vector<std::vector<FakeStep>> splits;
+  for (size_t piece : {size_t{1}, size_t{2}, size_t{7}, size_t{0}}) {
+    splits.push_back(piecesOf(input, piece, error));
+  }
+  for (size_t at = 1; at < input.size(); ++at) splits.push_back(cutAt(input, at, error));
+  return splits;
+}
+
+// The piece sizes of a split, for failure messages.
+inline std::string splitName(const std::vector<FakeStep>& steps) {
+  std::string name;
+  for (size_t i = 0; i < steps.size() && i < 3; ++i) {
+    name += steps[i].error != 0 ? "[error " + std::to_string(steps[i].error) + "]"
+                                : "[" + std::to_string(steps[i].bytes.size()) + "]";
+  }
+  if (steps.size() > 3) name += "... (" + std::to_string(steps.size()) + " steps)";
+  return name;
+}
+
 class FakeTransport final : public Transport {
  public:
   FakeTransport(std::shared_ptr<FakeLog> log, std::vector<FakeStep> script)
