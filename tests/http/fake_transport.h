@@ -10,8 +10,10 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "http/transport.h"
@@ -96,6 +98,11 @@ class FakeTransport final : public Transport {
     sendError_ = error;
     return *this;
   }
+  // The next receive throws, as an allocation failure deep inside would.
+  FakeTransport& throwOnNextReceive() {
+    throwNext_ = true;
+    return *this;
+  }
   FakeTransport& failShutdown(int error) {
     shutdownError_ = error;
     return *this;
@@ -106,6 +113,7 @@ class FakeTransport final : public Transport {
     EXPECT_GT(capacity, 0u) << "receive without room";
     log_->receiveCapacities.push_back(capacity);
     log_->receiveTimeouts.push_back(timeoutMs);
+    if (std::exchange(throwNext_, false)) throw std::bad_alloc();
     while (!script_.empty() && script_.front().error == 0 && script_.front().bytes.empty()) {
       script_.pop_front();
     }
@@ -160,6 +168,7 @@ class FakeTransport final : public Transport {
   size_t sendLimit_ = SIZE_MAX;
   int sendError_ = 0;
   int shutdownError_ = 0;
+  bool throwNext_ = false;
 };
 
 }  // namespace sorvane
