@@ -14,9 +14,12 @@ bool isCountSpace(char32_t c) {
 // The value of `c` as a digit of `base`, or -1.
 int digitValue(char32_t c, int base) {
   int value = -1;
-  if (c >= '0' && c <= '9') value = static_cast<int>(c - '0');
-  else if (c >= 'a' && c <= 'f') value = static_cast<int>(c - 'a') + 10;
-  else if (c >= 'A' && c <= 'F') value = static_cast<int>(c - 'A') + 10;
+  if (c >= '0' && c <= '9')
+    value = static_cast<int>(c - '0');
+  else if (c >= 'a' && c <= 'f')
+    value = static_cast<int>(c - 'a') + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = static_cast<int>(c - 'A') + 10;
   return value < base ? value : -1;
 }
 

@@ -1,7 +1,6 @@
 #include "listfile/line_list.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace sorvane {
 
@@ -19,27 +18,43 @@ LineList::LineList(std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) push_back(line);
 }
 
+bool LineList::fitsLastBlock(size_t length) const {
+  if (blocks_.empty()) return false;
+  const Block& block = blocks_.back();
+  return block.capacity - block.data.size() >= length && block.data.size() <= kLastStart;
+}
+
 void LineList::push_back(std::string_view line) {
-  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < line.size() ||
-      blocks_.back().used > kLastStart) {
+  if (!fitsLastBlock(line.size())) {
     const size_t previous = blocks_.empty() ? 0 : blocks_.back().capacity;
     const size_t grown = std::clamp(previous * 2, kFirstBlockSize, kLargestBlockSize);
-    Block block;
+    Block& block = blocks_.emplace_back();
     block.capacity = std::max(grown, line.size());
-    block.data.reset(new char[block.capacity]);
+    block.data.reserve(block.capacity);
     block.firstLine = size();
-    blocks_.push_back(std::move(block));
   }
   Block& block = blocks_.back();
-  if (!line.empty()) std::memcpy(block.data.get() + block.used, line.data(), line.size());
-  starts_.push_back(static_cast<uint32_t>(block.used));
-  block.used += line.size();
+  starts_.push_back(static_cast<uint32_t>(block.data.size()));
+  block.data.append(line);
+}
+
+void LineList::push_back(std::string&& line) {
+  if (line.size() < kLargestBlockSize || fitsLastBlock(line.size())) {
+    push_back(std::string_view(line));
+    return;
+  }
+  Block& block = blocks_.emplace_back();
+  block.capacity = line.size();  // full: the next line starts a new block
+  block.data = std::move(line);
+  line.clear();
+  block.firstLine = size();
+  starts_.push_back(0);
 }
 
 size_t LineList::blockOf(size_t index) const {
-  const auto after = std::upper_bound(
-      blocks_.begin(), blocks_.end(), index,
-      [](size_t i, const Block& block) { return i < block.firstLine; });
+  const auto after =
+      std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                       [](size_t i, const Block& block) { return i < block.firstLine; });
   return static_cast<size_t>(after - blocks_.begin()) - 1;
 }
 
@@ -50,13 +65,11 @@ size_t LineList::endOfBlockLines(size_t block) const {
 std::string_view LineList::lineIn(size_t block, size_t index) const {
   const Block& b = blocks_[block];
   const size_t start = starts_[index];
-  const size_t end = index + 1 < endOfBlockLines(block) ? starts_[index + 1] : b.used;
-  return std::string_view(b.data.get() + start, end - start);
+  const size_t end = index + 1 < endOfBlockLines(block) ? starts_[index + 1] : b.data.size();
+  return std::string_view(b.data.data() + start, end - start);
 }
 
-std::string_view LineList::operator[](size_t index) const {
-  return lineIn(blockOf(index), index);
-}
+std::string_view LineList::operator[](size_t index) const { return lineIn(blockOf(index), index); }
 
 std::string_view LineList::const_iterator::operator*() const {
   return list_->lineIn(block_, index_);

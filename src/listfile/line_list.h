@@ -6,9 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ class LineList {
 
   // Appends a copy of `line`. Views handed out earlier stay valid.
   void push_back(std::string_view line);
+  // The same; a long line's buffer is taken over instead of copied, leaving `line`
+  // empty. A short `line` is left as it was.
+  void push_back(std::string&& line);
+  void push_back(const char* line) { push_back(std::string_view(line)); }
 
   size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
@@ -64,17 +69,18 @@ class LineList {
 
  private:
   struct Block {
-    std::unique_ptr<char[]> data;
+    std::string data;  // never grows past its first capacity, so views stay valid
     size_t capacity = 0;
-    size_t used = 0;
     size_t firstLine = 0;
   };
+
+  bool fitsLastBlock(size_t length) const;
 
   size_t blockOf(size_t index) const;
   size_t endOfBlockLines(size_t block) const;
   std::string_view lineIn(size_t block, size_t index) const;
 
-  std::vector<Block> blocks_;
+  std::deque<Block> blocks_;  // a deque: blocks never move, so neither do the texts
   // Where each line starts within its block; it ends where the next line of the
   // same block starts, or at the block's used end.
   std::vector<uint32_t> starts_;

@@ -8,7 +8,7 @@ namespace sorvane {
 namespace {
 
 constexpr size_t kBlockSize = 8096;
-constexpr size_t kPieceSize = 2048;
+constexpr size_t kCharsPerStep = 2048;
 
 bool isTrimmed(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -17,7 +17,7 @@ bool isTrimmed(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 LineReader::LineReader(std::unique_ptr<InputFile> file, std::unique_ptr<Decoder> decoder,
                        std::string path)
     : file_(std::move(file)), decoder_(std::move(decoder)), path_(std::move(path)) {
-  piece_.reserve(kPieceSize);
+  decoded_.reserve(kCharsPerStep);
 }
 
 void LineReader::raise() {
@@ -43,26 +43,26 @@ void LineReader::readBlock() {
   }
 }
 
-// Decodes the next piece into piece_; false at the end of the text.
-bool LineReader::fillPiece() {
-  piece_.clear();
-  pieceDone_ = 0;
+// Decodes the next step's characters into decoded_; false at the end of the text.
+bool LineReader::decodeMore() {
+  decoded_.clear();
+  decodedDone_ = 0;
   for (;;) {
     if (fault_) raise();
     const std::string_view waiting = std::string_view(bytes_).substr(bytesDone_);
     if (!waiting.empty() || endOfFile_) {
-      const DecodeResult result = decoder_->decode(waiting, endOfFile_, kPieceSize, piece_);
+      const DecodeResult result = decoder_->decode(waiting, endOfFile_, kCharsPerStep, decoded_);
       bytesDone_ += result.consumed;
       if (result.error != 0) {
         fault_ = systemFailure(path_, "hGetContents", result.error);
       } else if (result.undecodable ||
-                 (endOfFile_ && piece_.empty() && bytesDone_ < bytes_.size())) {
+                 (endOfFile_ && decoded_.empty() && bytesDone_ < bytes_.size())) {
         // The second case is a decoder that leaves bytes behind at the end: they
         // can never decode, so they count as undecodable rather than loop forever.
-        fault_ = Failure::io(path_, "hGetContents", IoType::kInvalidArgument,
-                             "invalid byte sequence");
+        fault_ =
+            Failure::io(path_, "hGetContents", IoType::kInvalidArgument, "invalid byte sequence");
       }
-      if (!piece_.empty()) return true;
+      if (!decoded_.empty()) return true;
       if (fault_) raise();
       if (endOfFile_) return false;
       if (result.consumed != 0) continue;
@@ -76,9 +76,9 @@ bool LineReader::next(std::string& line) {
   // Length of the line up to its last character that trimming keeps.
   size_t kept = 0;
   for (;;) {
-    if (pieceDone_ == piece_.size() && !fillPiece()) break;
-    const char32_t* p = piece_.data() + pieceDone_;
-    const char32_t* const end = piece_.data() + piece_.size();
+    if (decodedDone_ == decoded_.size() && !decodeMore()) break;
+    const char32_t* p = decoded_.data() + decodedDone_;
+    const char32_t* const end = decoded_.data() + decoded_.size();
     bool ended = false;
     for (; p != end; ++p) {
       const char32_t c = *p;
@@ -99,7 +99,7 @@ bool LineReader::next(std::string& line) {
         kept = line.size();
       }
     }
-    pieceDone_ = static_cast<size_t>(p - piece_.data());
+    decodedDone_ = static_cast<size_t>(p - decoded_.data());
     if (ended) {
       if (kept != 0) break;
       line.clear();

@@ -28,7 +28,7 @@ class LineReader {
   bool next(std::string& line);
 
  private:
-  bool fillPiece();
+  bool decodeMore();
   void readBlock();
   [[noreturn]] void raise();
 
@@ -40,8 +40,8 @@ class LineReader {
   size_t bytesDone_ = 0;
   bool endOfFile_ = false;
 
-  std::u32string piece_;
-  size_t pieceDone_ = 0;
+  std::u32string decoded_;
+  size_t decodedDone_ = 0;
 
   // Met while decoding ahead; raised only when the text behind it is needed.
   std::optional<Failure> fault_;

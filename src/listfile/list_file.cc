@@ -20,31 +20,36 @@ void ListFile::start() {
   }
 }
 
+bool ListFile::readLine() {
+  if (reader_.next(line_)) return true;
+  textEnded_ = true;
+  line_ = std::string();
+  return false;
+}
+
 void ListFile::split() {
-  if (!reader_.next(line_)) {
+  if (!readLine()) {
     throw Failure::pattern("(39,1)-(40,45)", "function splitURLs");
   }
   const std::optional<int64_t> count = readCount(line_);
   if (!count) throw Failure::plain("Prelude.read: no parse");
-  // With no prefix the suffixes are never needed, so nothing more is read.
-  if (*count <= 0) return;
+  // With no prefix the suffixes are never needed, so nothing more is read; the
+  // buffer may have grown with a long count line.
+  if (*count <= 0) {
+    line_ = std::string();
+    return;
+  }
   for (int64_t i = 0; i < *count; ++i) {
-    if (!reader_.next(line_)) {
-      textEnded_ = true;
-      return;
-    }
-    prefixes_.push_back(line_);
+    if (!readLine()) return;
+    prefixes_.push_back(std::move(line_));
   }
   readSuffix();
 }
 
 bool ListFile::readSuffix() {
   if (textEnded_ || prefixes_.empty()) return false;
-  if (!reader_.next(line_)) {
-    textEnded_ = true;
-    return false;
-  }
-  suffixes_.push_back(line_);
+  if (!readLine()) return false;
+  suffixes_.push_back(std::move(line_));
   return true;
 }
 

@@ -48,6 +48,7 @@ class ListFile {
  private:
   void start();
   void split();
+  bool readLine();
   bool readSuffix();
 
   LineReader reader_;

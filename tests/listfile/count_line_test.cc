@@ -41,10 +41,16 @@ TEST(ReadCount, AcceptedForms) {
       {"-0", 0},
       {"2\v", 2},
       {"2\f", 2},
-      {"2\xC2\xA0", 2},                       // no-break space
-      {"\xE2\x80\x80" "2\xE3\x80\x80", 2},    // U+2000 and U+3000
-      {"\xE1\x9A\x80" "2\xE2\x80\x8A", 2},    // U+1680 and U+200A
-      {"(\xE2\x80\xAF" "2\xE2\x81\x9F)", 2},  // U+202F and U+205F
+      {"2\xC2\xA0", 2},  // no-break space
+      {"\xE2\x80\x80"
+       "2\xE3\x80\x80",
+       2},  // U+2000 and U+3000
+      {"\xE1\x9A\x80"
+       "2\xE2\x80\x8A",
+       2},  // U+1680 and U+200A
+      {"(\xE2\x80\xAF"
+       "2\xE2\x81\x9F)",
+       2},  // U+202F and U+205F
       {"9223372036854775807", kMax},
       {"9223372036854775808", kMin},  // 2^63 wraps to the most negative count
       {"18446744073709551616", 0},    // 2^64
@@ -91,10 +97,11 @@ TEST(ReadCount, RefusedForms) {
       "0x1g",
       "2 3",
       "2a",
-      "\xEF\xBB\xBF" "2",   // U+FEFF is no white space
-      "2\xC2\x85",          // nor is U+0085
-      "2\xE2\x80\xA8",      // nor U+2028
-      "\xEF\xBC\x92",       // a full-width digit is no digit
+      "\xEF\xBB\xBF"
+      "2",              // U+FEFF is no white space
+      "2\xC2\x85",      // nor is U+0085
+      "2\xE2\x80\xA8",  // nor U+2028
+      "\xEF\xBC\x92",   // a full-width digit is no digit
       "2 -",
       "(2)(2)",
   };

@@ -16,10 +16,10 @@ namespace sorvane::testing {
 
 // What the reader did to a FakeFile; owned by the test, so it outlives the file.
 struct FileTrace {
-  size_t delivered = 0;     // bytes handed out so far
-  bool endSeen = false;     // a read has returned the end of the file
-  size_t largestAsk = 0;    // the largest capacity a read asked for
-  bool closed = false;      // the file object was destroyed
+  size_t delivered = 0;   // bytes handed out so far
+  bool endSeen = false;   // a read has returned the end of the file
+  size_t largestAsk = 0;  // the largest capacity a read asked for
+  bool closed = false;    // the file object was destroyed
 };
 
 class FakeFile final : public InputFile {
@@ -28,7 +28,10 @@ class FakeFile final : public InputFile {
   // fails with `errorCode`.
   FakeFile(std::string bytes, FileTrace& trace, size_t readSize = 1,
            std::optional<size_t> errorAt = std::nullopt, int errorCode = 0)
-      : bytes_(std::move(bytes)), trace_(trace), readSize_(readSize), errorAt_(errorAt),
+      : bytes_(std::move(bytes)),
+        trace_(trace),
+        readSize_(readSize),
+        errorAt_(errorAt),
         errorCode_(errorCode) {}
   ~FakeFile() override { trace_.closed = true; }
 
@@ -60,8 +63,7 @@ class ByteDecoder final : public Decoder {
   explicit ByteDecoder(std::string undefined = "\x81", int errorCode = 0, char errorByte = '\xFE')
       : undefined_(std::move(undefined)), errorCode_(errorCode), errorByte_(errorByte) {}
 
-  DecodeResult decode(std::string_view input, bool, size_t maxChars,
-                      std::u32string& out) override {
+  DecodeResult decode(std::string_view input, bool, size_t maxChars, std::u32string& out) override {
     size_t i = 0;
     for (; i < input.size() && i < maxChars; ++i) {
       if (errorCode_ != 0 && input[i] == errorByte_) return {i, false, errorCode_};

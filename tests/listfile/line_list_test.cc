@@ -28,6 +28,23 @@ TEST(LineList, KeepsEveryLineAcrossBlocks) {
   for (size_t k = 0; k < early.size(); ++k) EXPECT_EQ(early[k], expected[k]);
 }
 
+TEST(LineList, TakesOverLongLinesAndCopiesShortOnes) {
+  LineList list;
+  std::string shortLine = "abc";
+  list.push_back(std::move(shortLine));
+  EXPECT_EQ(shortLine, "abc") << "a short line is copied, its buffer kept for reuse";
+  std::string longLine(2 << 20, 'y');
+  const char* const buffer = longLine.data();
+  list.push_back(std::move(longLine));
+  EXPECT_TRUE(longLine.empty());
+  list.push_back("after");
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], "abc");
+  EXPECT_EQ(list[1].data(), buffer) << "a long line is not copied";
+  EXPECT_EQ(list[1], std::string(2 << 20, 'y'));
+  EXPECT_EQ(list[2], "after");
+}
+
 TEST(LineList, EmptyListAndEmptyLines) {
   LineList none;
   EXPECT_TRUE(none.empty());

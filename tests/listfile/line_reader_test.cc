@@ -13,8 +13,8 @@ namespace {
 
 const char kInvalid[] = "list.txt: hGetContents: invalid argument (invalid byte sequence)";
 
-std::unique_ptr<LineReader> makeReader(const std::string& bytes, FileTrace& trace,
-                                       size_t readSize, std::unique_ptr<Decoder> decoder) {
+std::unique_ptr<LineReader> makeReader(const std::string& bytes, FileTrace& trace, size_t readSize,
+                                       std::unique_ptr<Decoder> decoder) {
   return std::make_unique<LineReader>(std::make_unique<FakeFile>(bytes, trace, readSize),
                                       std::move(decoder), "list.txt");
 }
@@ -44,10 +44,16 @@ TEST(LineReader, LinesTrimmedAndBlankLinesDropped) {
       {"inner CR kept", "a\rb\r\n", {"a\rb"}},
       {"CR-only line ends make one line", "1\r2\r3\r", {"1\r2\r3"}},
       {"blank lines anywhere", "\n3\n\na\n   \nb\nc\nd\n\n", {"3", "a", "b", "c", "d"}},
-      {"vertical tab, form feed, no-break space are not blank", "\v\n\f\n\xC2\xA0\n",
+      {"vertical tab, form feed, no-break space are not blank",
+       "\v\n\f\n\xC2\xA0\n",
        {"\v", "\f", "\xC2\xA0"}},
-      {"byte-order mark is a character", "\xEF\xBB\xBF" "1\n", {"\xEF\xBB\xBF" "1"}},
-      {"multi-byte characters", "\xC3\xA9t\xC3\xA9\n\xF0\x9F\x98\x80\n",
+      {"byte-order mark is a character",
+       "\xEF\xBB\xBF"
+       "1\n",
+       {"\xEF\xBB\xBF"
+        "1"}},
+      {"multi-byte characters",
+       "\xC3\xA9t\xC3\xA9\n\xF0\x9F\x98\x80\n",
        {"\xC3\xA9t\xC3\xA9", "\xF0\x9F\x98\x80"}},
       {"NUL is a character", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
   };
@@ -62,14 +68,15 @@ TEST(LineReader, LinesTrimmedAndBlankLinesDropped) {
   }
 }
 
-TEST(LineReader, CrLfAcrossPieceAndBlockEdges) {
+TEST(LineReader, CrLfAcrossDecodingStepAndBlockEdges) {
   struct Case {
     const char* name;
     size_t before;  // characters before the CR LF
   };
-  // Pieces hold 2048 characters and blocks 8096 bytes: the CR ends one, the LF
-  // begins the next.
-  const Case cases[] = {{"piece edge", 2047}, {"block edge", 8095}, {"second block edge", 16191}};
+  // A decoding step yields 2048 characters and a block holds 8096 bytes: the CR
+  // ends one, the LF begins the next.
+  const Case cases[] = {
+      {"decoding step edge", 2047}, {"block edge", 8095}, {"second block edge", 16191}};
   for (const Case& c : cases) {
     const std::string first(c.before, 'a');
     FileTrace trace;
@@ -80,8 +87,8 @@ TEST(LineReader, CrLfAcrossPieceAndBlockEdges) {
 
 TEST(LineReader, ReadsWholeBlocks) {
   FileTrace trace;
-  auto reader = makeReader(std::string(20000, 'x') + "\n", trace, 100000,
-                           std::make_unique<ByteDecoder>());
+  auto reader =
+      makeReader(std::string(20000, 'x') + "\n", trace, 100000, std::make_unique<ByteDecoder>());
   std::string line;
   ASSERT_TRUE(reader->next(line));
   EXPECT_EQ(line.size(), 20000u);

@@ -103,14 +103,16 @@ TEST_F(ListFileTest, FailuresOfTheHead) {
       {"blank lines only", " \t\r\n\n  \r\n", kNoCountLine, FailureKind::kPattern},
       {"count not an integer", "two\na\nb\n", kNoParse, FailureKind::kPlain},
       {"count line of CR-ended lines", "1\ra\rb\r", kNoParse, FailureKind::kPlain},
-      {"byte-order mark", "\xEF\xBB\xBF" "1\na\nb\n", kNoParse, FailureKind::kPlain},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "1\na\nb\n",
+       kNoParse, FailureKind::kPlain},
       {"count read before undecodable later text", "2.0\n\x81\n", kNoParse, FailureKind::kPlain},
       {"undecodable count line", "1\x81\na\nb\n", kInvalid, FailureKind::kIo},
       {"undecodable before the count line", "\n\x81\n1\na\nb\n", kInvalid, FailureKind::kIo},
       {"undecodable prefix", "1\na\x81\nb\n", kInvalid, FailureKind::kIo},
       {"undecodable first suffix", "1\na\nb\x81\n", kInvalid, FailureKind::kIo},
-      {"undecodable blank stretch after the prefixes", "1\na\n \x81", kInvalid,
-       FailureKind::kIo},
+      {"undecodable blank stretch after the prefixes", "1\na\n \x81", kInvalid, FailureKind::kIo},
   };
   for (const Case& c : cases) {
     ListFile& file = open(c.bytes);
@@ -124,6 +126,16 @@ TEST_F(ListFileTest, FailuresOfTheHead) {
       }
     }
   }
+}
+
+TEST_F(ListFileTest, LongLinesAmongShortOnes) {
+  const std::string longPrefix(3 << 20, 'p'), longSuffix((1 << 20) + 1, 's');
+  FileTrace bigReads;
+  ListFile file(std::make_unique<FakeFile>("2\n" + longPrefix + "\nq\n" + longSuffix + "\n t \n",
+                                           bigReads, 8096),
+                std::make_unique<ByteDecoder>(), "list.txt");
+  EXPECT_EQ(toVector(file.prefixes()), (std::vector<std::string>{longPrefix, "q"}));
+  EXPECT_EQ(toVector(file.suffixes()), (std::vector<std::string>{longSuffix, "t"}));
 }
 
 TEST_F(ListFileTest, NoCountLineIsFoundAfterTheWholeFile) {

@@ -63,9 +63,8 @@ TEST(UrlSequence, JoinsWithoutChangingEitherPart) {
   const LoopRecord run = runDownloads("2\nhttp://h/\nhttp://h\n/a b.jpg?q=1#f\nx\nx\n");
   std::vector<std::string> urls;
   for (const Download& d : run.downloads) urls.push_back(d.url);
-  EXPECT_EQ(urls, (std::vector<std::string>{"http://h//a b.jpg?q=1#f", "http://h/x",
-                                            "http://h/x", "http://h/a b.jpg?q=1#f",
-                                            "http://hx", "http://hx"}));
+  EXPECT_EQ(urls, (std::vector<std::string>{"http://h//a b.jpg?q=1#f", "http://h/x", "http://h/x",
+                                            "http://h/a b.jpg?q=1#f", "http://hx", "http://hx"}));
 }
 
 // Before download j the list has been read to the end of suffix line j; after the
@@ -76,8 +75,8 @@ TEST(UrlSequence, ListIsReadOnlyAsFarAsTheDownloadsNeed) {
   const size_t afterS1 = head.size() + 3, afterS2 = afterS1 + 4, afterS3 = afterS2 + 3;
   const LoopRecord run = runDownloads(text);
   const std::vector<Download> expected = {
-      {"As1", afterS1, false},     {"As2", afterS2, false},     {"As3", afterS3, false},
-      {"Bs1", text.size(), true},  {"Bs2", text.size(), true},  {"Bs3", text.size(), true},
+      {"As1", afterS1, false},    {"As2", afterS2, false},    {"As3", afterS3, false},
+      {"Bs1", text.size(), true}, {"Bs2", text.size(), true}, {"Bs3", text.size(), true},
   };
   EXPECT_EQ(run.downloads, expected);
   EXPECT_EQ(run.failure, "");
@@ -123,11 +122,11 @@ TEST(UrlSequence, FaultsSurfaceAfterTheDownloadsBeforeThem) {
   const std::string invalid = "list.txt: hGetContents: invalid argument (invalid byte sequence)";
   const Case cases[] = {
       {"undecodable third suffix", "1\nP\ns1\ns2\ns3\x81\n", {"Ps1", "Ps2"}, invalid},
-      {"undecodable bytes after the last suffix", "2\nP\nQ\ns1\ns2\n\x81", {"Ps1", "Ps2"},
-       invalid},
+      {"undecodable bytes after the last suffix", "2\nP\nQ\ns1\ns2\n\x81", {"Ps1", "Ps2"}, invalid},
       {"undecodable prefix", "2\nP\nQ\x81\ns1\n", {}, invalid},
       {"count not an integer", "1 2\nP\ns1\n", {}, "Prelude.read: no parse"},
-      {"no count line", "  \n",
+      {"no count line",
+       "  \n",
        {},
        "sorvane:(39,1)-(40,45): Non-exhaustive patterns in function splitURLs\n"},
   };

@@ -18,9 +18,11 @@ TEST(PadNumber, AtLeastThreeDigits) {
     const char* padded;
   };
   const Case cases[] = {
-      {0, "000"},    {7, "007"},     {10, "010"},       {42, "042"},
-      {99, "099"},   {100, "100"},   {999, "999"},      {1000, "1000"},
-      {123456, "123456"},            {9223372036854775807, "9223372036854775807"},
+      {0, "000"},         {7, "007"},
+      {10, "010"},        {42, "042"},
+      {99, "099"},        {100, "100"},
+      {999, "999"},       {1000, "1000"},
+      {123456, "123456"}, {9223372036854775807, "9223372036854775807"},
   };
   for (const Case& c : cases) EXPECT_EQ(padNumber(c.n), c.padded) << c.n;
 }
@@ -34,13 +36,19 @@ TEST(NumberedNames, OneBatchPerPrefix) {
     Names expected;
   };
   const Case cases[] = {
-      {"two batches", 0, {"a.jpg", "b.jpg"}, 2,
+      {"two batches",
+       0,
+       {"a.jpg", "b.jpg"},
+       2,
        {"000_a.jpg", "001_b.jpg", "002_a.jpg", "003_b.jpg"}},
       {"no prefix", 0, {"a", "b"}, 0, {}},
       {"negative prefix count", 0, {"a"}, -3, {}},
       {"no suffix", 0, {}, 5, {}},
       {"equal suffixes get distinct names", 0, {"a", "a"}, 1, {"000_a", "001_a"}},
-      {"suffixes copied unchanged", 0, {"a_b", "img/a.png", "a b?q#f"}, 1,
+      {"suffixes copied unchanged",
+       0,
+       {"a_b", "img/a.png", "a b?q#f"},
+       1,
        {"000_a_b", "001_img/a.png", "002_a b?q#f"}},
       {"numbering from elsewhere", 98, {"x", "y"}, 2, {"098_x", "099_y", "100_x", "101_y"}},
   };

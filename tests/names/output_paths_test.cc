@@ -31,7 +31,9 @@ TEST(OutputPaths, DirectoryTextBeforeEveryName) {
     Texts paths;
   };
   const Case cases[] = {
-      {"out", {"1.jpg", "2.jpg"}, 2,
+      {"out",
+       {"1.jpg", "2.jpg"},
+       2,
        {"out/000_1.jpg", "out/001_2.jpg", "out/002_1.jpg", "out/003_2.jpg"}},
       {"out/", {"1.jpg"}, 1, {"out//000_1.jpg"}},
       {"out\\", {"1.jpg"}, 1, {"out\\/000_1.jpg"}},
