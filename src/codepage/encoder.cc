@@ -1,23 +1,134 @@
 #include "codepage/encoder.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "codepage/single_byte_tables.h"
+#include "platform/iconv.h"
 #include "text/utf8.h"
 
 namespace sorvane {
 
-std::string encodeText(uint32_t /*codePage*/, std::string_view text) {
+namespace {
+
+bool isSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+// Walks the code points of `text`, writing escapes back as their bytes and
+// handing every other code point to `put`.
+template <typename Put>
+std::string encodeEach(std::string_view text, Put put) {
   std::string bytes;
   bytes.reserve(text.size());
   size_t pos = 0;
   while (pos < text.size()) {
-    const size_t start = pos;
     const char32_t cp = nextCodePoint(text, pos);
     if (isByteEscape(cp)) {
       bytes += static_cast<char>(cp - kByteEscapeBase);
     } else {
-      bytes.append(text.substr(start, pos - start));
+      put(cp, bytes);
     }
   }
   return bytes;
+}
+
+std::string encodeUtf8(std::string_view text) {
+  return encodeEach(text, [](char32_t cp, std::string& bytes) {
+    if (!isSurrogate(cp) && cp <= 0x10FFFF) appendUtf8(bytes, cp);
+  });
+}
+
+void appendUnit16(std::string& bytes, char32_t unit, bool bigEndian) {
+  const char high = static_cast<char>(unit >> 8);
+  const char low = static_cast<char>(unit & 0xFF);
+  bytes += bigEndian ? high : low;
+  bytes += bigEndian ? low : high;
+}
+
+std::string encodeUtf16(std::string_view text, bool bigEndian) {
+  return encodeEach(text, [bigEndian](char32_t cp, std::string& bytes) {
+    if (isSurrogate(cp) || cp > 0x10FFFF) return;
+    if (cp < 0x10000) {
+      appendUnit16(bytes, cp, bigEndian);
+    } else {
+      appendUnit16(bytes, 0xD800 + ((cp - 0x10000) >> 10), bigEndian);
+      appendUnit16(bytes, 0xDC00 + ((cp - 0x10000) & 0x3FF), bigEndian);
+    }
+  });
+}
+
+std::string encodeUtf32(std::string_view text, bool bigEndian) {
+  return encodeEach(text, [bigEndian](char32_t cp, std::string& bytes) {
+    if (isSurrogate(cp) || cp > 0x10FFFF) return;
+    for (int i = 0; i < 4; ++i) {
+      const int shift = bigEndian ? 24 - 8 * i : 8 * i;
+      bytes += static_cast<char>((cp >> shift) & 0xFF);
+    }
+  });
+}
+
+std::string encodeSingleByte(const SingleByteTable& table, std::string_view text) {
+  // (character, byte), sorted; where several bytes give one character the
+  // lowest byte comes first and is the one written.
+  std::array<std::pair<char32_t, unsigned char>, 256> inverse;
+  size_t count = 0;
+  for (size_t b = 0; b < 256; ++b) {
+    if (table.chars[b] != kUndefinedByte) {
+      inverse[count++] = {table.chars[b], static_cast<unsigned char>(b)};
+    }
+  }
+  const auto end = inverse.begin() + static_cast<std::ptrdiff_t>(count);
+  std::sort(inverse.begin(), end);
+  return encodeEach(text, [&](char32_t cp, std::string& bytes) {
+    const auto it = std::lower_bound(inverse.begin(), end, std::pair<char32_t, unsigned char>(cp, 0));
+    if (it != end && it->first == cp) bytes += static_cast<char>(it->second);
+  });
+}
+
+std::string encodeSystem(UnicodeToCodePage& conversion, std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  std::u32string run;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t cp = nextCodePoint(text, pos);
+    if (isByteEscape(cp)) {
+      conversion.append(run, bytes);
+      run.clear();
+      bytes += static_cast<char>(cp - kByteEscapeBase);
+    } else {
+      run += cp;
+    }
+  }
+  conversion.append(run, bytes);
+  conversion.finish(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+std::string encodeText(uint32_t codePage, std::string_view text) {
+  switch (codePage) {
+    case 65001:
+      return encodeUtf8(text);
+    case 1200:
+      return encodeUtf16(text, false);
+    case 1201:
+      return encodeUtf16(text, true);
+    case 12000:
+      return encodeUtf32(text, false);
+    case 12001:
+      return encodeUtf32(text, true);
+    default:
+      break;
+  }
+  if (const SingleByteTable* table = findSingleByteTable(codePage)) {
+    return encodeSingleByte(*table, text);
+  }
+  if (const auto conversion = UnicodeToCodePage::open(codePage)) {
+    return encodeSystem(*conversion, text);
+  }
+  return encodeUtf8(text);
 }
 
 }  // namespace sorvane

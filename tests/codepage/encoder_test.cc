@@ -1,0 +1,107 @@
+#include "codepage/encoder.h"
+
+#include <gtest/gtest.h>
+
+#include "codepage/decoder.h"
+#include "codepage/single_byte_tables.h"
+#include "text/utf8.h"
+
+namespace sorvane {
+namespace {
+
+std::string operator""_b(const char* s, size_t n) { return std::string(s, n); }
+
+// The program's text for a code point sequence (escapes included).
+std::string textOf(std::u32string_view cps) {
+  std::string out;
+  for (char32_t c : cps) appendUtf8(out, c);
+  return out;
+}
+
+std::string hex(std::string_view bytes) {
+  std::string out;
+  char buffer[4];
+  for (unsigned char b : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02X ", b);
+    out += buffer;
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  uint32_t codePage;
+  std::u32string text;
+  std::string bytes;
+};
+
+// U+DC80 + b is an escaped byte b.
+const Case kCases[] = {
+    {"utf8", 65001, U"a\u00E9\u20AC\U0001F600", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+    {"utf8 escape", 65001, U"x\xDCFFy\xDC80", "x\xFFy\x80"},
+    {"utf8 lone surrogates left out", 65001, U"a\xD800\xDC7F" "b", "ab"},
+    {"utf8 empty", 65001, U"", ""},
+    {"utf16le", 1200, U"A\u20AC", "A\0\xAC\x20"_b},
+    {"utf16le pair", 1200, U"\U0001F600", "\x3D\xD8\x00\xDE"_b},
+    {"utf16le escape is one raw byte", 1200, U"A\xDC81", "A\0\x81"_b},
+    {"utf16le lone surrogate left out", 1200, U"\xDBFF" U"A", "A\0"_b},
+    {"utf16be", 1201, U"A\u20AC", "\0A\x20\xAC"_b},
+    {"utf16be pair", 1201, U"\U0010FFFF", "\xDB\xFF\xDF\xFF"},
+    {"utf32le", 12000, U"A\U0001F600", "A\0\0\0\x00\xF6\x01\x00"_b},
+    {"utf32be", 12001, U"A\xDCFE", "\0\0\0A\xFE"_b},
+    {"1252", 1252, U"A\u20AC\u00E9\u0178", "A\x80\xE9\x9F"},
+    {"1252 unrepresentable left out", 1252, U"a\u0100b\u4E00c", "abc"},
+    {"1252 escape of an undefined byte", 1252, U"\xDC81\xDC8D", "\x81\x8D"},
+    {"437", 437, U"\u00E9\u2591\u20AC", "\x82\xB0"},
+    {"37 ebcdic", 37, U"A a0\n", "\xC1\x40\x81\xF0\x25"},
+    {"875 several bytes for one character: the lowest", 875, U"\x1A", "\x3F"},
+    {"1251 cyrillic, latin left out", 1251, U"\u0410\u00E9\u044F", "\xC0\xFF"},
+    {"932 shift-jis", 932, U"a\u3042\uFF71", "a\x82\xA0\xB1"},
+    {"932 unrepresentable left out", 932, U"\u00E9x", "x"},
+    {"932 escape", 932, U"\u3042\xDC82", "\x82\xA0\x82"},
+    {"54936 gb18030", 54936, U"\u20AC\u00E9", "\xA2\xE3\xA8\xA6"},
+    {"20127 ascii", 20127, U"a\u00E9b", "ab"},
+    {"28591 latin-1", 28591, U"\u00E9\u20AC\xDCA4", "\xE9\xA4"},
+    {"20866 koi8-r", 20866, U"\u0430\u00E9", "\xC1"},
+    {"unknown code page as utf8", 12345, U"\u00E9\xDCFF", "\xC3\xA9\xFF"},
+    {"code page 0 as utf8", 0, U"\u20AC", "\xE2\x82\xAC"},
+};
+
+TEST(EncodeText, EncodesTableCases) {
+  for (const Case& c : kCases) {
+    EXPECT_EQ(hex(encodeText(c.codePage, textOf(c.text))), hex(c.bytes)) << c.name;
+  }
+}
+
+TEST(EncodeText, EveryCharacterOfEveryTableEncodesToAByteThatDecodesToIt) {
+  for (const SingleByteTable& t : singleByteTables()) {
+    for (int b = 0; b < 256; ++b) {
+      const char32_t c = t.chars[b];
+      if (c == kUndefinedByte) continue;
+      const std::string bytes = encodeText(t.codePage, textOf(std::u32string(1, c)));
+      ASSERT_EQ(bytes.size(), 1u) << t.codePage << " byte " << b;
+      EXPECT_EQ(t.chars[static_cast<unsigned char>(bytes[0])], c) << t.codePage << " byte " << b;
+    }
+  }
+}
+
+TEST(EncodeText, UnicodeCodePagesRoundTripThroughTheirDecoders) {
+  const std::u32string text = U"a\u00E9\u20AC\uFEFF\U0001F600\U0010FFFF";
+  for (uint32_t codePage : {65001u, 1200u, 1201u, 12000u, 12001u}) {
+    const std::string bytes = encodeText(codePage, textOf(text));
+    std::u32string back;
+    const DecodeResult r = makeDecoder(codePage)->decode(bytes, true, 100, back);
+    EXPECT_EQ(back, text) << codePage;
+    EXPECT_EQ(r.consumed, bytes.size()) << codePage;
+  }
+}
+
+TEST(EncodeText, AsciiStaysAsciiInSystemCodePages) {
+  // No shift or reset bytes are added around text the code page holds as is.
+  for (uint32_t codePage : {932u, 936u, 949u, 950u, 51932u, 54936u, 28592u}) {
+    EXPECT_EQ(encodeText(codePage, "plain text 123"), "plain text 123") << codePage;
+  }
+}
+
+}  // namespace
+}  // namespace sorvane
