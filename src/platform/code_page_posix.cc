@@ -35,30 +35,49 @@ std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
     std::string_view name;
     uint32_t codePage;
   };
+  // The C locale's ASCII is read as UTF-8, so that every word survives unchanged.
   static constexpr Entry kFixed[] = {
-      {"UTF-8", 65001},     {"UTF8", 65001},      {"ANSI_X3.4-1968", 65001},
-      {"KOI8-R", 20866},    {"KOI8-U", 21866},    {"EUC-JP", 51932},
-      {"GB18030", 54936},   {"GBK", 936},         {"BIG5", 950},
-      {"EUC-KR", 51949},    {"SHIFT_JIS", 932},   {"SJIS", 932},
+      {"UTF-8", 65001},       {"UTF8", 65001},       {"ANSI_X3.4-1968", 65001},
+      {"KOI8-R", 20866},      {"KOI8-U", 21866},     {"EUC-JP", 51932},
+      {"GB18030", 54936},     {"GBK", 936},          {"GB2312", 936},
+      {"BIG5", 950},          {"EUC-KR", 51949},     {"CP949", 949},
+      {"SHIFT_JIS", 932},     {"SJIS", 932},         {"WINDOWS-31J", 932},
+      {"JOHAB", 1361},        {"TIS-620", 874},      {"MACINTOSH", 10000},
   };
   for (const Entry& e : kFixed) {
     if (name == e.name) return e.codePage;
   }
   if (name.starts_with("ISO-8859-")) {
     const auto n = decimal(std::string_view(name).substr(9));
-    if (n && *n >= 1 && *n <= 16) return 28590 + *n;
+    // There is no ISO-8859-12.
+    if (n && *n >= 1 && *n <= 16 && *n != 12) return 28590 + *n;
   }
   if (name.starts_with("CP125")) {
     const auto n = decimal(std::string_view(name).substr(2));
     if (n && *n >= 1250 && *n <= 1258) return *n;
+  }
+  // The DOS and EBCDIC sets glibc names by their IBM number, which is also the
+  // Windows number.
+  static constexpr uint32_t kIbmNumbers[] = {37,  437, 500, 737, 775, 850, 852, 855, 857, 858,
+                                             860, 861, 862, 863, 864, 865, 866, 869, 870, 875,
+                                             1026, 1047};
+  const std::string_view view(name);
+  const size_t prefix = name.starts_with("CP") ? 2 : name.starts_with("IBM") ? 3 : 0;
+  if (prefix != 0) {
+    if (const auto n = decimal(view.substr(prefix))) {
+      for (uint32_t number : kIbmNumbers) {
+        if (*n == number) return number;
+      }
+    }
   }
   return std::nullopt;
 }
 
 uint32_t runCodePage() {
   static const uint32_t codePage = [] {
+    // 0 names no code page, as a console-less process's console code page is 0.
     if (const char* setting = std::getenv("SORVANE_CODEPAGE")) {
-      if (const auto n = decimal(setting)) return *n;
+      if (const auto n = decimal(setting); n && *n != 0) return *n;
     }
     return codePageOfCharset(posix::localeCharset()).value_or(65001);
   }();
