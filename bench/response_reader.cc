@@ -54,8 +54,8 @@ void run(const char* framing, const std::string& response, size_t bodySize, size
     std::printf("%-15s failed\n", framing);
     return;
   }
-  std::printf("%-15s %8.3f s %8.2f GiB/s  capacity/size %.4f  receives %zu\n", framing, took.count(),
-              static_cast<double>(bodySize) / took.count() / (1 << 30),
+  std::printf("%-15s %8.3f s %8.2f GiB/s  capacity/size %.4f  receives %zu\n", framing,
+              took.count(), static_cast<double>(bodySize) / took.count() / (1 << 30),
               static_cast<double>(body->capacity()) / static_cast<double>(body->size()),
               transport->receives());
 }

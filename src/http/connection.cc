@@ -83,9 +83,9 @@ MaybeFailure Connection::readLineBytes(std::string& line) {
 MaybeFailure Connection::readBytes(int64_t n, Body& into) {
   if (!open_) return ExchangeFailure::errorClosed();
   if (n < 0) {
-    return ExchangeFailure::errorMisc(ioFailureText(name_, kBlockRead, IoType::kInvalidArgument,
-                                                    "illegal buffer size (" + std::to_string(n) +
-                                                        ")"));
+    return ExchangeFailure::errorMisc(
+        ioFailureText(name_, kBlockRead, IoType::kInvalidArgument,
+                      "illegal buffer size (" + std::to_string(n) + ")"));
   }
   uint64_t remaining = static_cast<uint64_t>(n);
   if (remaining == 0) return std::nullopt;
@@ -109,9 +109,9 @@ MaybeFailure Connection::readBytes(int64_t n, Body& into) {
     // A long rest is received straight into the body. Its room grows only once
     // what is there has filled up, a bounded step ahead of what has arrived.
     const bool roomy = into.capacity() - into.size() >= limits_.receiveSize;
-    char* room = into.prepare(roomy ? limits_.receiveSize
-                                    : static_cast<size_t>(std::min<uint64_t>(
-                                          remaining, limits_.reserveAhead)));
+    char* room = into.prepare(
+        roomy ? limits_.receiveSize
+              : static_cast<size_t>(std::min<uint64_t>(remaining, limits_.reserveAhead)));
     const size_t roomSize =
         static_cast<size_t>(std::min<uint64_t>(remaining, into.capacity() - into.size()));
     const TransportResult got = transport_->receive(room, roomSize, limits_.readTimeoutMs);
@@ -152,7 +152,8 @@ MaybeFailure Connection::writeBytes(std::string_view bytes) {
   if (!open_) return ExchangeFailure::errorClosed();
   while (!bytes.empty()) {
     const TransportResult sent = transport_->send(bytes);
-    if (sent.error != 0) return ExchangeFailure::errorMisc(systemFailureText(name_, kWrite, sent.error));
+    if (sent.error != 0)
+      return ExchangeFailure::errorMisc(systemFailureText(name_, kWrite, sent.error));
     // A transport that takes nothing will take nothing more.
     if (sent.bytes == 0) return ExchangeFailure::errorClosed();
     bytes.remove_prefix(std::min(sent.bytes, bytes.size()));
@@ -173,7 +174,8 @@ void Connection::gracefulClose() {
     // Discarding until the peer's end of stream lets it see our close cleanly,
     // but a peer that never stops must not hold the run.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits_.closeDrainMs);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(limits_.closeDrainMs);
     size_t discarded = 0;
     pos_ = end_ = 0;
     while (!ended_ && discarded < limits_.closeDrainBytes) {

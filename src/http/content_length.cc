@@ -6,12 +6,19 @@ namespace sorvane {
 
 namespace {
 
+// The value of digit `c` in `base` (8, 10 or 16), or -1.
 int digitValue(char c, int base) {
-  int v = -1;
+  int v = base;
   if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
   return v < base ? v : -1;
+}
+
+int baseOfMarker(char marker) {
+  if (marker == 'x' || marker == 'X') return 16;
+  if (marker == 'o' || marker == 'O') return 8;
+  return 0;
 }
 
 void skipSpace(std::string_view text, size_t& pos) {
@@ -48,7 +55,7 @@ bool fractionFollows(std::string_view text, size_t pos) {
 bool readUnsigned(std::string_view text, size_t& pos, uint64_t& value) {
   if (text.substr(pos, 1) == "0" && pos + 2 <= text.size()) {
     const char marker = text[pos + 1];
-    const int base = (marker == 'x' || marker == 'X') ? 16 : (marker == 'o' || marker == 'O') ? 8 : 0;
+    const int base = baseOfMarker(marker);
     size_t after = pos + 2;
     if (base != 0 && readDigits(text, after, base, value)) {
       pos = after;

@@ -88,9 +88,8 @@ ExchangeOutcome readResponse(Connection& connection, std::string_view requestByt
     const std::vector<std::string_view> words = headWords(head.statusLine);
     if (words.size() < 2) {
       if (head.statusLine.empty()) return ExchangeFailure::errorClosed();
-      return ExchangeFailure::errorParse(
-          "parseResponseHead Response status line parse failure: " +
-          headBytesAsText(head.statusLine));
+      return ExchangeFailure::errorParse("parseResponseHead Response status line parse failure: " +
+                                         headBytesAsText(head.statusLine));
     }
     switch (decideStatus(words[1])) {
       case StatusDecision::kDone:
@@ -99,20 +98,19 @@ ExchangeOutcome readResponse(Connection& connection, std::string_view requestByt
         continue;
       case StatusDecision::kRepeat:
         if (retries == kMaxExpectationRetries) {
-          return failAfterClose(connection,
-                                ExchangeFailure::errorParse(
-                                    "Expectation failed after " +
-                                    std::to_string(kMaxExpectationRetries) + " retries"));
+          return failAfterClose(
+              connection,
+              ExchangeFailure::errorParse("Expectation failed after " +
+                                          std::to_string(kMaxExpectationRetries) + " retries"));
         }
         ++retries;
         // A failed write shows up in the reading that follows.
         connection.writeBytes(requestBytes);
         continue;
       case StatusDecision::kUnrecognised:
-        return failAfterClose(connection,
-                              ExchangeFailure::errorParse("Invalid response: Response code " +
-                                                          shownStatusCode(words[1]) +
-                                                          " not recognised"));
+        return failAfterClose(
+            connection, ExchangeFailure::errorParse("Invalid response: Response code " +
+                                                    shownStatusCode(words[1]) + " not recognised"));
       case StatusDecision::kBody:
         return readBody(connection, parseHeaderLines(head.headerLines));
     }

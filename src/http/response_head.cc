@@ -66,8 +66,8 @@ std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lin
     }
     const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    headers.push_back({line.substr(0, colon),
-                       std::string(trimHead(std::string_view(line).substr(colon + 1)))});
+    headers.push_back(
+        {line.substr(0, colon), std::string(trimHead(std::string_view(line).substr(colon + 1)))});
   }
   return headers;
 }
