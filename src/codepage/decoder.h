@@ -20,7 +20,10 @@ class Decoder {
   virtual ~Decoder() = default;
   // Decodes from the start of `input`, appending at most `maxChars` code points to
   // `out`. An incomplete sequence at the end of `input` is left unconsumed (it waits
-  // for more bytes) unless `atEnd`, when it is undecodable.
+  // for more bytes) unless `atEnd`, when it is undecodable. Every character before
+  // an undecodable byte is delivered first; the byte is reported only by a call that
+  // still has room. A call that consumes nothing and reports nothing needs more input.
+  // The decoder keeps no bytes of its own: unconsumed bytes are handed in again.
   virtual DecodeResult decode(std::string_view input, bool atEnd, size_t maxChars,
                               std::u32string& out) = 0;
 };

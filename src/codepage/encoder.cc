@@ -80,7 +80,8 @@ std::string encodeSingleByte(const SingleByteTable& table, std::string_view text
   const auto end = inverse.begin() + static_cast<std::ptrdiff_t>(count);
   std::sort(inverse.begin(), end);
   return encodeEach(text, [&](char32_t cp, std::string& bytes) {
-    const auto it = std::lower_bound(inverse.begin(), end, std::pair<char32_t, unsigned char>(cp, 0));
+    const auto it =
+        std::lower_bound(inverse.begin(), end, std::pair<char32_t, unsigned char>(cp, 0));
     if (it != end && it->first == cp) bytes += static_cast<char>(it->second);
   });
 }

@@ -17,7 +17,7 @@
 namespace sorvane::testing {
 
 struct Decoded {
-  std::u32string text;                 // every code point delivered
+  std::u32string text;                  // every code point delivered
   std::optional<size_t> undecodableAt;  // offset in the whole input
   int error = 0;
 

@@ -39,12 +39,18 @@ struct Case {
 const Case kCases[] = {
     {"utf8", 65001, U"a\u00E9\u20AC\U0001F600", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
     {"utf8 escape", 65001, U"x\xDCFFy\xDC80", "x\xFFy\x80"},
-    {"utf8 lone surrogates left out", 65001, U"a\xD800\xDC7F" "b", "ab"},
+    {"utf8 lone surrogates left out", 65001,
+     U"a\xD800\xDC7F"
+     "b",
+     "ab"},
     {"utf8 empty", 65001, U"", ""},
     {"utf16le", 1200, U"A\u20AC", "A\0\xAC\x20"_b},
     {"utf16le pair", 1200, U"\U0001F600", "\x3D\xD8\x00\xDE"_b},
     {"utf16le escape is one raw byte", 1200, U"A\xDC81", "A\0\x81"_b},
-    {"utf16le lone surrogate left out", 1200, U"\xDBFF" U"A", "A\0"_b},
+    {"utf16le lone surrogate left out", 1200,
+     U"\xDBFF"
+     U"A",
+     "A\0"_b},
     {"utf16be", 1201, U"A\u20AC", "\0A\x20\xAC"_b},
     {"utf16be pair", 1201, U"\U0010FFFF", "\xDB\xFF\xDF\xFF"},
     {"utf32le", 12000, U"A\U0001F600", "A\0\0\0\x00\xF6\x01\x00"_b},

@@ -15,7 +15,8 @@ namespace {
 TEST(BuiltInTables, AgreeWithPythonOnEveryByte) {
   const std::string python = SORVANE_PYTHON3;
   if (python.empty()) GTEST_SKIP() << "no python3";
-  const testing::ProcessResult run = testing::runProcess(python, {SORVANE_TABLE_GENERATOR, "--dump"});
+  const testing::ProcessResult run =
+      testing::runProcess(python, {SORVANE_TABLE_GENERATOR, "--dump"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
 
   std::map<uint32_t, std::unique_ptr<Decoder>> decoders;

@@ -12,8 +12,8 @@ namespace {
 using testing::Decoded;
 using testing::decodeWhole;
 
-constexpr uint32_t kBuiltIn[] = {37,  437,  500,  737,  775,  850,  852,  855,  857,  860,
-                                 861, 862,  863,  864,  865,  866,  869,  874,  875,  1026,
+constexpr uint32_t kBuiltIn[] = {37,   437,  500,  737,  775,  850,  852,  855,  857, 860,
+                                 861,  862,  863,  864,  865,  866,  869,  874,  875, 1026,
                                  1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
 TEST(SingleByteTables, HoldExactlyTheBuiltInCodePagesInOrder) {
@@ -44,7 +44,10 @@ const Case kCases[] = {
     {"1252 nul", 1252, std::string(1, '\0'), std::u32string(1, U'\0'), {}},
     {"1252 undefined 81", 1252, "ab\x81", U"ab", 2},
     {"1252 undefined 8D", 1252, "\x8D", U"", 0},
-    {"1252 undefined 8F", 1252, "x\x8F" "y", U"x", 1},
+    {"1252 undefined 8F", 1252,
+     "x\x8F"
+     "y",
+     U"x", 1},
     {"1252 undefined 90", 1252, "\x90", U"", 0},
     {"1252 undefined 9D", 1252, "\x9D", U"", 0},
     {"437 box drawing and accents", 437, "\x82\xB0\xE1", U"\u00E9\u2591\u00DF", {}},
@@ -78,8 +81,7 @@ TEST(SingleByteDecoder, EveryByteOfEveryTableIsOneCharacterOrUndecodable) {
       std::u32string out;
       const DecodeResult r = decoder->decode(std::string(1, static_cast<char>(b)), false, 8, out);
       if (t.chars[b] == kUndefinedByte) {
-        EXPECT_TRUE(r.undecodable && r.consumed == 0 && out.empty())
-            << t.codePage << " byte " << b;
+        EXPECT_TRUE(r.undecodable && r.consumed == 0 && out.empty()) << t.codePage << " byte " << b;
       } else {
         EXPECT_TRUE(!r.undecodable && r.consumed == 1 && out == std::u32string(1, t.chars[b]))
             << t.codePage << " byte " << b;

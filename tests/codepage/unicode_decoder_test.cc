@@ -16,7 +16,7 @@ struct Case {
   const char* name;
   uint32_t codePage;
   std::string bytes;
-  std::u32string text;       // delivered before any undecodable byte
+  std::u32string text;  // delivered before any undecodable byte
   size_t undecodableAt = kNone;
 
   Decoded expected() const {
@@ -44,8 +44,10 @@ const Case kCases[] = {
     {"utf8 highest", 65001, "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
     {"utf8 byte-order mark kept", 65001, "\xEF\xBB\xBFx", U"\uFEFFx"},
     {"utf8 mixed across the ascii fast path", 65001,
-     "0123456789abcdefghij\xC3\xA9" "0123456789abcdefghij",
-     U"0123456789abcdefghij\u00E9" "0123456789abcdefghij"},
+     "0123456789abcdefghij\xC3\xA9"
+     "0123456789abcdefghij",
+     U"0123456789abcdefghij\u00E9"
+     "0123456789abcdefghij"},
     {"utf8 overlong two bytes C0", 65001, "a\xC0\xAF", U"a", 1},
     {"utf8 overlong two bytes C1", 65001, "\xC1\xBF", U"", 0},
     {"utf8 overlong three bytes", 65001, "\xE0\x80\xAF", U"", 0},
@@ -58,21 +60,36 @@ const Case kCases[] = {
     {"utf8 lead F8", 65001, "\xF8\x88\x80\x80\x80", U"", 0},
     {"utf8 byte FE", 65001, "ab\xFE", U"ab", 2},
     {"utf8 byte FF", 65001, "\xFF", U"", 0},
-    {"utf8 stray continuation", 65001, "a\x80" "b", U"a", 1},
+    {"utf8 stray continuation", 65001,
+     "a\x80"
+     "b",
+     U"a", 1},
     {"utf8 continuation after a full sequence", 65001, "\xC3\xA9\xA9", U"\u00E9", 2},
-    {"utf8 lead without continuation", 65001, "\xC3" "A", U"", 0},
-    {"utf8 three-byte lead cut by ascii", 65001, "\xE2\x82" "A", U"", 0},
+    {"utf8 lead without continuation", 65001,
+     "\xC3"
+     "A",
+     U"", 0},
+    {"utf8 three-byte lead cut by ascii", 65001,
+     "\xE2\x82"
+     "A",
+     U"", 0},
     {"utf8 invalid after nine ascii bytes", 65001, "123456789\x80", U"123456789", 9},
     {"utf8 truncated at the end", 65001, "ab\xE2\x82", U"ab", 2},
     {"utf8 lone four-byte lead at the end", 65001, "\xF0", U"", 0},
     {"utf8 truncated four bytes at the end", 65001, "z\xF0\x9F\x98", U"z", 1},
     // UTF-16
     {"utf16le ascii", 1200, "A\0b\0"_b, U"Ab"},
-    {"utf16le byte-order mark kept", 1200, "\xFF\xFE" "A\0"_b, U"\uFEFFA"},
+    {"utf16le byte-order mark kept", 1200,
+     "\xFF\xFE"
+     "A\0"_b,
+     U"\uFEFFA"},
     {"utf16le U+FFFF", 1200, "\xFF\xFF", U"\uFFFF"},
     {"utf16le pair", 1200, "\x3D\xD8\x00\xDE"_b, U"\U0001F600"},
     {"utf16le lone low surrogate", 1200, "A\0\x00\xDC"_b, U"A", 2},
-    {"utf16le high then no low", 1200, "\x3D\xD8" "A\0"_b, U"", 0},
+    {"utf16le high then no low", 1200,
+     "\x3D\xD8"
+     "A\0"_b,
+     U"", 0},
     {"utf16le high then high", 1200, "\x3D\xD8\x3D\xD8\x00\xDE"_b, U"", 0},
     {"utf16le high surrogate at the end", 1200, "A\0\x3D\xD8"_b, U"A", 2},
     {"utf16le odd byte at the end", 1200, "A\0B"_b, U"A", 2},
@@ -175,7 +192,10 @@ const Limit kLimits[] = {
     {"utf8 ascii", 65001, "abcdefghijklmnopqrstuvwxyz", 10, U"abcdefghij", 10},
     {"utf8 multi-byte", 65001, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 2, U"\u00E9\u20AC", 5},
     {"utf8 limit before an invalid byte", 65001, "ab\xFF", 2, U"ab", 2},
-    {"utf16le", 1200, "A\0\x3D\xD8\x00\xDE" "B\0"_b, 2, U"A\U0001F600", 6},
+    {"utf16le", 1200,
+     "A\0\x3D\xD8\x00\xDE"
+     "B\0"_b,
+     2, U"A\U0001F600", 6},
     {"utf16be", 1201, "\0A\0B\0C"_b, 1, U"A", 2},
     {"utf32le", 12000, "A\0\0\0B\0\0\0"_b, 1, U"A", 4},
     {"utf32be", 12001, "\0\0\0A\0\0\0B"_b, 1, U"A", 4},
