@@ -24,7 +24,9 @@ struct Uri {
   bool operator==(const Uri&) const = default;
 };
 
-// Parses `text` as an absolute URI; nothing when it is not one.
+// Parses `text` as an absolute URI (scheme ":" hierarchical part, optional query and
+// fragment; ASCII only; host names of at most 255 characters, an escape counting as
+// one); nothing when it does not match. Runs in time linear in the text's length.
 std::optional<Uri> toURI(std::string_view text);
 
 }  // namespace sorvane
