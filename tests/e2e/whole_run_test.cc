@@ -1,0 +1,140 @@
+// Whole runs against a real web server (nginx on 127.0.0.1): every output file is
+// compared with its source byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "support/nginx.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace sorvane::testing {
+namespace {
+
+class WholeRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    site_ = std::make_unique<TempDir>();
+    std::string binary;
+    for (unsigned i = 0; i < 1u << 20; ++i) binary += static_cast<char>((i * 7919u) >> 3);
+    writeFile(*site_ / "small.txt", "small\r\nfile\n");
+    writeFile(*site_ / "binary.bin", binary);
+    writeFile(*site_ / "empty.txt", "");
+    nginx_ = std::make_unique<NginxServer>(site_->path());
+  }
+  static void TearDownTestSuite() {
+    nginx_.reset();
+    site_.reset();
+  }
+  void SetUp() override {
+    if (!nginx_->running()) GTEST_SKIP() << nginx_->why();
+  }
+
+  ProcessResult run(const std::string& list, const std::string& out) {
+    writeFile(dir / "list.txt", list);
+    return runSorvane({"list.txt", out}, inDirectory(dir.path()));
+  }
+  std::string site(const std::string& name) { return readFile(*site_ / name); }
+  std::string prefix() { return nginx_->url("/"); }
+
+  static inline std::unique_ptr<TempDir> site_;
+  static inline std::unique_ptr<NginxServer> nginx_;
+  TempDir dir;
+};
+
+TEST_F(WholeRun, WritesEveryBodyIntoANestedDirectory) {
+  const ProcessResult r = run("2\n" + prefix() + "\n" + prefix() + "./\n"
+                              "small.txt\nbinary.bin\nempty.txt\nmissing.txt\n",
+                              "a/b/c");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, "Done!\r\n");
+  EXPECT_EQ(r.err, "");
+  const std::string out = dir / "a/b/c/";
+  EXPECT_EQ(readFile(out + "000_small.txt"), site("small.txt"));
+  EXPECT_TRUE(readFile(out + "001_binary.bin") == site("binary.bin"));
+  EXPECT_EQ(readFile(out + "002_empty.txt"), "");
+  EXPECT_NE(readFile(out + "003_missing.txt").find("404"), std::string::npos);
+  EXPECT_EQ(readFile(out + "004_small.txt"), site("small.txt"));
+  EXPECT_TRUE(readFile(out + "005_binary.bin") == site("binary.bin"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
+                          std::filesystem::directory_iterator()),
+            8);
+}
+
+TEST_F(WholeRun, ReusesAnExistingDirectory) {
+  std::filesystem::create_directories(dir / "out");
+  writeFile(dir / "out/000_small.txt", std::string(100000, 'o'));
+  writeFile(dir / "out/other", "untouched");
+  const ProcessResult r = run("1\n" + prefix() + "\nsmall.txt\n", "out");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(readFile(dir / "out/000_small.txt"), site("small.txt"));
+  EXPECT_EQ(readFile(dir / "out/other"), "untouched");
+}
+
+TEST_F(WholeRun, DotSegmentsInTheDirectoryWord) {
+  std::filesystem::create_directories(dir / "x");
+  const ProcessResult r = run("1\n" + prefix() + "\nsmall.txt\n", "./x/../y");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(readFile(dir / "y/000_small.txt"), site("small.txt"));
+}
+
+TEST_F(WholeRun, OutputFailures) {
+  writeFile(dir / "file", "in the way");
+  struct Case {
+    const char* name;
+    std::string suffixes;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"directory word names a file", "small.txt\n", "file",
+       "sorvane: CreateDirectory \"file\": already exists (File exists)\n"},
+      {"parent is a file", "small.txt\n", "file/sub",
+       "sorvane: CreateDirectory \"file\": already exists (File exists)\n"},
+      {"suffix with a missing subdirectory", "small.txt\nsub/small.txt\nempty.txt\n", "out",
+       "sorvane: out/001_sub/small.txt: openBinaryFile: does not exist (No such file or "
+       "directory)\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult r = run("1\n" + prefix() + "\n" + c.suffixes, c.out);
+    EXPECT_EQ(r.exitStatus, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+  }
+  EXPECT_EQ(readFile(dir / "out/000_small.txt"), site("small.txt"));
+  EXPECT_FALSE(exists(dir / "out/002_empty.txt"));
+}
+
+TEST_F(WholeRun, ThousandAndOneUrlsDropThePaddingAtAThousand) {
+  std::string list = "1001\n";
+  for (int i = 0; i < 1001; ++i) list += prefix() + "\n";
+  list += "empty.txt\n";
+  const ProcessResult r = run(list, "out");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(exists(dir / "out/000_empty.txt"));
+  EXPECT_TRUE(exists(dir / "out/999_empty.txt"));
+  EXPECT_TRUE(exists(dir / "out/1000_empty.txt"));
+  EXPECT_FALSE(exists(dir / "out/0999_empty.txt"));
+}
+
+TEST_F(WholeRun, FailureDuringDownloadsLeavesNoDirectory) {
+  const ProcessResult r = run("1\n" + prefix() + "\nsmall.txt\nhttps-is-next\n", "out");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;  // a 404 is a body
+  const ProcessResult failing =
+      run("2\n" + prefix() + "\nhttps://127.0.0.1/\nsmall.txt\n", "fresh/out");
+  EXPECT_EQ(failing.exitStatus, 1);
+  EXPECT_EQ(failing.err, "sorvane: user error (https not supported)\n");
+  EXPECT_FALSE(exists(dir / "fresh"));
+}
+
+TEST_F(WholeRun, CountOfZeroStillCreatesTheDirectory) {
+  const ProcessResult r = run("0\nnot a url at all\n", "out");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, "Done!\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
+}
+
+}  // namespace
+}  // namespace sorvane::testing
