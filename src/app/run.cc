@@ -33,11 +33,9 @@ void run(const std::vector<std::string>& words) {
   std::vector<Body> bodies = fetchAll(urls, openTcpConnection);
 
   const std::string directoryText = outputDirectoryText(directoryWord);
-  // With no prefix the suffix list is never read: its lines may not even decode.
-  const int64_t prefixCount = list.prefixCount();
+  // With no prefix, suffixes() reads nothing after the count line.
   const std::vector<std::string> paths =
-      prefixCount == 0 ? std::vector<std::string>()
-                       : outputPaths(directoryText, list.suffixes(), prefixCount);
+      outputPaths(directoryText, list.suffixes(), list.prefixCount());
   writeOutputs(systemFileSystem(), directoryText, paths, std::move(bodies));
   writeStandardOutput(encodeText(codePage, "Done!\r\n"));
 }
