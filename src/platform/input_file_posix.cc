@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "platform/input_file.h"
-#include "platform/paths.h"
+#include "platform/locale_posix.h"
 #include "platform/system_error.h"
 
 namespace sorvane {
@@ -34,7 +34,8 @@ class PosixInputFile final : public InputFile {
 }  // namespace
 
 std::unique_ptr<InputFile> openInputFile(const std::string& path) {
-  const std::string name = osPath(path);
+  // The word names the file exactly: a backslash is part of the name here.
+  const std::string name = posix::encodeLocaleText(path);
   int fd;
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

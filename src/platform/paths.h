@@ -5,7 +5,7 @@
 
 namespace sorvane {
 
-// The bytes that name `path` (text) to the operating system: the locale's
+// The bytes that name an output path (text) to the operating system: the locale's
 // character set, escaped bytes restored, and "\" taken as a separator like "/".
 std::string osPath(std::string_view path);
 

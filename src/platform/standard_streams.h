@@ -4,6 +4,9 @@
 
 namespace sorvane {
 
+// Makes writes to a pipe whose reader has gone fail (and be ignored) instead of
+// ending the process. Called once, first thing.
+void ignoreBrokenPipes();
 // Appends to standard output's buffer; delivered at once on a terminal, otherwise
 // when the process ends. Delivery failures are ignored.
 void writeStandardOutput(std::string_view bytes);

@@ -1,11 +1,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/standard_streams.h"
 
 namespace sorvane {
+
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void writeStandardOutput(std::string_view bytes) {
   // stdio buffers fully unless stdout is a terminal, and flushes at exit.

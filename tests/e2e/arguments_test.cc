@@ -62,6 +62,14 @@ TEST(Arguments, ListFileThatCannotBeOpened) {
   }
 }
 
+TEST(Arguments, BackslashInTheListFileWordIsPartOfItsName) {
+  TempDir dir;
+  writeFile(dir / "a\\b.txt", "0\n");
+  const ProcessResult r = runSorvane({"a\\b.txt", "out"}, inDirectory(dir.path()));
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, "Done!\r\n");
+}
+
 TEST(Arguments, UndecodableArgumentBytesSurviveIntoTheReport) {
   TempDir dir;
   const std::string word = "caf\xE9.txt";  // Latin-1, not UTF-8
