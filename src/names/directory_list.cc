@@ -30,8 +30,6 @@ size_t letterDriveEnd(std::string_view path, size_t pos) {
   return skipSeparators(path, pos + 2);
 }
 
-bool isLetterAlone(std::string_view path) { return path.size() == 2 && letterDriveEnd(path, 0) == 2; }
-
 bool startsWithDevicePrefix(std::string_view path) {
   return path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) && path[2] == '?' &&
          isSeparator(path[3]);
@@ -58,6 +56,13 @@ size_t driveLength(std::string_view path) {
   return 0;
 }
 
+// A drive letter and ":" with nothing after them, alone or behind "\\?\": what
+// follows such a drive is relative to it and goes on without a separator.
+bool isBareLetterDrive(std::string_view path) {
+  if (path.size() == 2) return letterDriveEnd(path, 0) == 2;
+  return path.size() == 6 && startsWithDevicePrefix(path) && letterDriveEnd(path, 4) == 6;
+}
+
 // The components of the part after the drive; leading separators become the root "\".
 std::vector<std::string_view> componentsOf(std::string_view rest) {
   std::vector<std::string_view> components;
@@ -80,7 +85,7 @@ std::string joinPath(std::string_view head, std::string_view tail) {
   if (head.empty() || (!tail.empty() && isSeparator(tail.front()))) return std::string(tail);
   if (tail.empty()) return std::string(head);
   std::string joined(head);
-  if (!isSeparator(head.back()) && !isLetterAlone(head)) joined += '\\';
+  if (!isSeparator(head.back()) && !isBareLetterDrive(head)) joined += '\\';
   joined += tail;
   return joined;
 }
@@ -97,9 +102,14 @@ std::string normalised(std::string_view path) {
   std::replace(drive.begin(), drive.end(), '/', '\\');
   const std::string_view rest = path.substr(driveEnd);
 
+  // Right after a bare drive a "." belongs to the first name here ("o:." is a
+  // directory of its own), so only later ones fall away.
+  bool glued = isBareLetterDrive(drive);
   std::string joined;
   for (std::string_view component : componentsOf(rest)) {
-    if (component == ".") continue;
+    const bool kept = component != "." || glued;
+    glued = false;
+    if (!kept) continue;
     if (!joined.empty() && !isSeparator(joined.back())) joined += '\\';
     joined += component;
   }
@@ -118,7 +128,7 @@ std::string normalised(std::string_view path) {
   const bool restEndsInDirectory =
       !rest.empty() && (isSeparator(rest.back()) ||
                         (rest.back() == '.' && rest.size() >= 2 && isSeparator(rest[rest.size() - 2])));
-  if (restEndsInDirectory && !isSeparator(result.back()) && !isLetterAlone(drive)) result += '\\';
+  if (restEndsInDirectory && !isSeparator(result.back()) && !isBareLetterDrive(drive)) result += '\\';
   return result;
 }
 

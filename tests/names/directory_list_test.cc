@@ -43,6 +43,13 @@ const Row kRows[] = {
      {"\\\\?\\UNC\\host\\share\\x", "\\\\?\\UNC\\host\\share", "\\\\?\\UNC\\host\\"}},
     {"//?/unc/h", {"\\\\?\\unc\\h\\"}},
     {"//?/c:/x", {"\\\\?\\c:\\x", "\\\\?\\c:\\"}},
+    // A drive-relative path behind the device prefix goes on without a separator.
+    {"//?/c:u/x", {"\\\\?\\c:u\\x", "\\\\?\\c:u", "\\\\?\\c:"}},
+    {"//c:/x", {"\\\\c:\\x", "\\\\c:\\"}},
+    // Here "o:." is a name of its own, not the current directory of a drive.
+    {"o:.", {"o:.", "o:"}},
+    {"o:./x", {"o:.\\x", "o:.", "o:"}},
+    {"o:/./x", {"o:\\x", "o:\\"}},
     {"1:/x", {"1:\\x", "1:"}},
     // A component that looks like a drive is an ordinary directory name inside the path.
     {"x/c:/y", {"x\\c:\\y", "x\\c:", "x"}},
