@@ -10,6 +10,9 @@ struct ProcessResult {
   int exitStatus = -1;  // -1 when the process ended by a signal or was killed
   int signal = 0;
   bool timedOut = false;
+  // The child's peak resident set size (wait4's rusage); it starts as a copy of this
+  // process, so the figure is at least what this process held when it forked.
+  long maxRssKiB = 0;
   std::string out;
   std::string err;
 };
