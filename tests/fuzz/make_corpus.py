@@ -47,6 +47,8 @@ def uri_seeds():
         "http://server:/a.jpg", "server:8080/a.jpg", "mailto:user@host", "urn:a:b::c",
         "http:/a//b", "server/a.jpg", "//server/a.jpg", "http://server/a b", "http://server/%4g",
         "http://[::1", "http://[1:2:3:4:5:6:7:8:9]/", "http://[::1.2.3.256]/", "http://s\xc3\xa4/",
+        # Address forms alone, as the IP literal checks read them.
+        "::1", "1.2.3.4", "01.2.3.4", "1:2:3:4:5:6:7::", "::ffff:1.2.3.4", "1::2::3",
     ]
     return [t.encode("latin-1") if not t.isascii() else t.encode() for t in texts]
 

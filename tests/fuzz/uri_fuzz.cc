@@ -1,5 +1,8 @@
 // The URI scanner, with what is built on an accepted URI: its endpoint, the masked
-// authority, and the request text that goes on the wire.
+// authority, and the request text that goes on the wire. The IP address forms are
+// also held against the system's own reading of them.
+
+#include <arpa/inet.h>
 
 #include <string>
 #include <string_view>
@@ -8,6 +11,7 @@
 #include "fuzz_support.h"
 #include "http/request.h"
 #include "uri/endpoint.h"
+#include "uri/ip_literal.h"
 #include "uri/uri.h"
 
 namespace sorvane::fuzz {
@@ -94,6 +98,18 @@ void checkUses(std::string_view text, const Uri& uri) {
   FUZZ_CHECK(lines == request.headers.size() + 2, input);
 }
 
+// inet_pton reads the same written forms: no zone, no leading zero in an IPv4
+// octet, "::" for at least one group.
+void checkAddresses(std::string_view text) {
+  if (text.size() > 64 || text.find('\0') != std::string_view::npos) return;
+  const std::string address(text);
+  unsigned char bytes[16];
+  const bool v6 = inet_pton(AF_INET6, address.c_str(), bytes) == 1;
+  const bool v4 = inet_pton(AF_INET, address.c_str(), bytes) == 1;
+  FUZZ_CHECK(isIpv6Address(text) == v6, shown(text) + (v6 ? " is" : " is not") + " IPv6");
+  FUZZ_CHECK(isIpv4Address(text) == v4, shown(text) + (v4 ? " is" : " is not") + " IPv4");
+}
+
 }  // namespace
 }  // namespace sorvane::fuzz
 
@@ -103,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sorvane::fuzz::checkParts(text, *uri);
     sorvane::fuzz::checkUses(text, *uri);
   }
+  sorvane::fuzz::checkAddresses(text);
   return 0;
 }
