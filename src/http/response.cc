@@ -1,6 +1,8 @@
 #include "http/response.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "http/content_length.h"
@@ -13,8 +15,21 @@ namespace {
 
 struct Head {
   std::string statusLine;
-  std::vector<std::string> headerLines;  // the line that ends the head included
+  // The first of each of the two headers that frame the body; nothing else of the
+  // head is kept, so that its size is no matter.
+  std::optional<std::string> transferEncoding;
+  std::optional<std::string> contentLength;
 };
+
+void noteHeader(std::string_view joined, Head& head) {
+  std::optional<ResponseHeader> header = headerOf(joined);
+  if (!header) return;
+  if (!head.transferEncoding && equalsIgnoringCase(header->name, "Transfer-Encoding")) {
+    head.transferEncoding = std::move(header->value);
+  } else if (!head.contentLength && equalsIgnoringCase(header->name, "Content-Length")) {
+    head.contentLength = std::move(header->value);
+  }
+}
 
 MaybeFailure readHead(Connection& connection, Head& head) {
   std::string line;
@@ -22,13 +37,18 @@ MaybeFailure readHead(Connection& connection, Head& head) {
     if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
   } while (isLineTerminator(line));
   head.statusLine = std::move(line);
-  head.headerLines.clear();
+  head.transferEncoding.reset();
+  head.contentLength.reset();
   // The end of the stream before a status line: nothing more to collect.
   if (head.statusLine.empty()) return std::nullopt;
-  do {
+  HeaderJoiner joiner;
+  bool last = false;
+  while (!last) {
     if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
-    head.headerLines.push_back(line);
-  } while (!line.empty() && !isLineTerminator(line));
+    last = line.empty() || isLineTerminator(line);
+    if (joiner.add(line)) noteHeader(line, head);
+  }
+  if (joiner.finish(line)) noteHeader(line, head);
   return std::nullopt;
 }
 
@@ -54,16 +74,16 @@ MaybeFailure readChunked(Connection& connection, Body& body) {
   return std::nullopt;
 }
 
-ExchangeOutcome readBody(Connection& connection, const std::vector<ResponseHeader>& headers) {
+ExchangeOutcome readBody(Connection& connection, const Head& head) {
   Body body;
   MaybeFailure failed;
-  if (const std::string* coding = findHeader(headers, "Transfer-Encoding")) {
+  if (const std::optional<std::string>& coding = head.transferEncoding) {
     if (!equalsIgnoringCase(trimHead(*coding), "chunked")) {
       return failAfterClose(connection,
                             ExchangeFailure::errorParse("sendHTTP Unknown Transfer-Encoding"));
     }
     failed = readChunked(connection, body);
-  } else if (const std::string* length = findHeader(headers, "Content-Length")) {
+  } else if (const std::optional<std::string>& length = head.contentLength) {
     const std::optional<int64_t> n = readContentLength(*length);
     if (!n) {
       return failAfterClose(connection,
@@ -112,7 +132,7 @@ ExchangeOutcome readResponse(Connection& connection, std::string_view requestByt
             connection, ExchangeFailure::errorParse("Invalid response: Response code " +
                                                     shownStatusCode(words[1]) + " not recognised"));
       case StatusDecision::kBody:
-        return readBody(connection, parseHeaderLines(head.headerLines));
+        return readBody(connection, head);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "http/response_head.h"
 
+#include <utility>
+
 #include "http/head_text.h"
 
 namespace sorvane {
@@ -14,6 +16,15 @@ int hexValue(char c) {
 }
 
 bool isDoneCode(int d2, int d3) { return d2 == 0 && (d3 == 4 || d3 == 5); }
+
+// `text` with each TAB, CR and LF made a space.
+std::string spaced(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -47,28 +58,47 @@ std::string shownStatusCode(std::string_view code) {
   return shown;
 }
 
+bool HeaderJoiner::add(std::string& line) {
+  const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+  if (continues && joining_) {
+    joined_ += ' ';
+    joined_.append(line, 1);
+    return false;
+  }
+  // A continuation with nothing before it starts a header of its own.
+  if (continues) line[0] = ' ';
+  std::swap(joined_, line);
+  return std::exchange(joining_, true);
+}
+
+bool HeaderJoiner::finish(std::string& line) {
+  std::swap(joined_, line);
+  joined_.clear();
+  return std::exchange(joining_, false);
+}
+
+std::optional<ResponseHeader> headerOf(std::string_view joined) {
+  const size_t colon = joined.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  // TAB, CR and LF are head white space, so trimming before they become spaces
+  // trims the same.
+  return ResponseHeader{spaced(joined.substr(0, colon)),
+                        spaced(trimHead(joined.substr(colon + 1)))};
+}
+
 std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lines) {
-  std::vector<std::string> joined;
-  for (const std::string& line : lines) {
-    const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-    if (continues && !joined.empty()) {
-      joined.back() += ' ';
-      joined.back().append(line, 1);
-    } else {
-      joined.push_back(line);
-      if (continues) joined.back()[0] = ' ';
-    }
-  }
   std::vector<ResponseHeader> headers;
-  for (std::string& line : joined) {
-    for (char& c : line) {
-      if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    }
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    headers.push_back(
-        {line.substr(0, colon), std::string(trimHead(std::string_view(line).substr(colon + 1)))});
+  HeaderJoiner joiner;
+  std::string text;
+  const auto keep = [&] {
+    if (std::optional<ResponseHeader> header = headerOf(text))
+      headers.push_back(std::move(*header));
+  };
+  for (const std::string& line : lines) {
+    text = line;
+    if (joiner.add(text)) keep();
   }
+  if (joiner.finish(text)) keep();
   return headers;
 }
 

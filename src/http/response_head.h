@@ -4,6 +4,7 @@
 // header lines, and the size line of a chunk.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,27 @@ struct ResponseHeader {
   std::string value;  // trimmed of white space
   bool operator==(const ResponseHeader&) const = default;
 };
+
+// Joins the header lines of a head, taken one at a time as they are read, into
+// whole header texts: a line that begins with a space or a TAB continues the one
+// before it. Holds only the header being joined, so that a head of many lines
+// costs no more than its longest header.
+class HeaderJoiner {
+ public:
+  // Takes `line` (as read, line end included). True when it starts a new header
+  // and so completes the one before, whose joined text `line` then holds.
+  bool add(std::string& line);
+  // Ends the head: true when a header was still being joined; `line` gets its text.
+  bool finish(std::string& line);
+
+ private:
+  std::string joined_;
+  bool joining_ = false;
+};
+
+// The header that a joined header text holds (TAB, CR and LF read as spaces), or
+// nothing when the text has no colon.
+std::optional<ResponseHeader> headerOf(std::string_view joined);
 
 // The headers of the header lines (line ends included), with continuation lines
 // joined and lines without a colon dropped.
