@@ -244,7 +244,13 @@ void checkSplit(uint32_t codePage, std::string_view file, size_t piece, int erro
 void run(const uint8_t* data, size_t size) {
   static const std::vector<uint32_t> pages = everyCodePage();
   if (size < 2) return;
-  const uint32_t codePage = pages[data[0] % pages.size()];
+  const size_t pick = data[0] % pages.size();
+  const uint32_t codePage = pages[pick];
+  // The lines themselves (up to three bytes of UTF-8 per byte of the file) in
+  // blocks that double, and the reader's fixed buffers; the system's conversions
+  // keep tables of their own.
+  const bool system = pick >= 5 + singleByteTables().size();
+  const size_t allowed = 6 * (size - 2) + (system ? size_t{96} << 10 : size_t{48} << 10);
   const size_t piece = data[1] < 0x80 ? 1 + data[1] % 16 : size_t{64} * (data[1] & 0x7F) + 1;
   const int errorAtEnd = (data[1] & 0x40) != 0 && data[1] < 0x80 ? EIO : 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
@@ -254,16 +260,12 @@ void run(const uint8_t* data, size_t size) {
   {
     HeapPeak heap;
     checkReader(codePage, file, piece, errorAtEnd, expected, heap);
-    // The lines themselves (up to three bytes of UTF-8 per byte of the file), and
-    // the reader's fixed buffers.
-    const size_t allowed = 8 * file.size() + (size_t{256} << 10);
     FUZZ_CHECK(heap.peak() <= allowed, "the line reader held " + std::to_string(heap.peak()) +
                                            " bytes for a file of " + std::to_string(file.size()));
   }
   {
     HeapPeak heap;
     checkSplit(codePage, file, piece, errorAtEnd, expected, heap);
-    const size_t allowed = 8 * file.size() + (size_t{256} << 10);
     FUZZ_CHECK(heap.peak() <= allowed, "the split held " + std::to_string(heap.peak()) +
                                            " bytes for a file of " + std::to_string(file.size()));
   }

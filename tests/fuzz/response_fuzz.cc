@@ -107,7 +107,7 @@ class PlainReading {
           return ExchangeFailure::errorParse("Invalid response: Response code " +
                                              shownStatusCode(words[1]) + " not recognised");
         case StatusDecision::kBody:
-          return body(parseHeaderLines(lines));
+          return body(headers(lines));
       }
     }
   }
@@ -173,6 +173,39 @@ class PlainReading {
 
   static bool terminator(std::string_view l) { return l == "\r\n" || l == "\n"; }
 
+  // The headers of a head's lines: continuations joined, TAB, CR and LF made
+  // spaces, lines without a colon dropped.
+  static std::vector<ResponseHeader> headers(const std::vector<std::string>& lines) {
+    std::vector<std::string> joined;
+    for (const std::string& l : lines) {
+      const bool continues = !l.empty() && (l[0] == ' ' || l[0] == '\t');
+      if (continues && !joined.empty()) {
+        joined.back() += " " + l.substr(1);
+      } else {
+        joined.push_back(l);
+        if (continues) joined.back()[0] = ' ';
+      }
+    }
+    std::vector<ResponseHeader> out;
+    for (std::string& l : joined) {
+      for (char& c : l) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+      }
+      const size_t colon = l.find(':');
+      if (colon == std::string::npos) continue;
+      out.push_back(
+          {l.substr(0, colon), std::string(trimHead(std::string_view(l).substr(colon + 1)))});
+    }
+    return out;
+  }
+
+  static const std::string* first(const std::vector<ResponseHeader>& all, std::string_view name) {
+    for (const ResponseHeader& h : all) {
+      if (equalsIgnoringCase(h.name, name)) return &h.value;
+    }
+    return nullptr;
+  }
+
   MaybeFailure head(std::string& status, std::vector<std::string>& lines) {
     do {
       if (MaybeFailure f = line(status)) return f;
@@ -186,15 +219,15 @@ class PlainReading {
     return std::nullopt;
   }
 
-  Outcome body(const std::vector<ResponseHeader>& headers) {
+  Outcome body(const std::vector<ResponseHeader>& fields) {
     std::string data;
     MaybeFailure failed;
-    if (const std::string* coding = findHeader(headers, "Transfer-Encoding")) {
+    if (const std::string* coding = first(fields, "Transfer-Encoding")) {
       if (!equalsIgnoringCase(trimHead(*coding), "chunked")) {
         return ExchangeFailure::errorParse("sendHTTP Unknown Transfer-Encoding");
       }
       failed = chunked(data);
-    } else if (const std::string* length = findHeader(headers, "Content-Length")) {
+    } else if (const std::string* length = first(fields, "Content-Length")) {
       contentLength = readContentLength(*length);
       if (!contentLength) {
         return ExchangeFailure::errorParse("unrecognized content-length value " +
@@ -267,9 +300,9 @@ void run(const uint8_t* data, size_t size) {
     } else {
       got = std::get<ExchangeFailure>(outcome);
     }
-    // Room the head's lines take while they are parsed, the body's growth by
-    // doubling, and the connection's buffer.
-    const size_t allowed = 16 * response.size() + (size_t{64} << 10);
+    // The body's growth by doubling and its room for the next receives, the
+    // longest header line twice over.
+    const size_t allowed = 6 * response.size() + 4 * limits.receiveSize + (size_t{16} << 10);
     FUZZ_CHECK(heap.peak() <= allowed, "reading held " + std::to_string(heap.peak()) +
                                            " bytes for a response of " +
                                            std::to_string(response.size()));
