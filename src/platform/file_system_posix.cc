@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -47,6 +48,9 @@ bool kernelPath(const std::string& path, std::string& bytes) {
   return bytes.find('\0') == std::string::npos;
 }
 
+// Bytes handed to one write call.
+constexpr size_t kWritePiece = size_t{256} << 10;
+
 class PosixOutputFile final : public OutputFile {
  public:
   explicit PosixOutputFile(int fd) : fd_(fd) {}
@@ -60,7 +64,9 @@ class PosixOutputFile final : public OutputFile {
     const char* next = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-      const ssize_t n = ::write(fd_, next, left);
+      // The page cache sizes its folios by the write: one call for a large body
+      // asks for high-order pages, measured several times slower than pieces.
+      const ssize_t n = ::write(fd_, next, std::min(left, kWritePiece));
       if (n < 0) {
         if (errno == EINTR) continue;
         return errno;
@@ -137,7 +143,9 @@ class PosixFileSystem final : public FileSystem {
       opened.error = errno;
       return opened;
     }
-    if (S_ISREG(status.st_mode)) {
+    // An empty file needs no cut, and ext4 takes a cut to zero for a rewrite that
+    // it flushes to the disk at the close.
+    if (S_ISREG(status.st_mode) && status.st_size != 0) {
       int result;
       do {
         result = ::ftruncate(fd, 0);
