@@ -1,20 +1,27 @@
 /* The least a sequential HTTP client can do: for each "host port path" line of its
- * input, connect, send one GET, receive until the server closes, close. It writes
- * nothing; it is the floor that the benchmark measures the real clients against. */
+ * input, connect, send one GET, receive until the server closes, close. Without an
+ * output directory it writes nothing: the floor of the network alone. With one, it
+ * also writes each response as received (head included) to DIR/<line number>: the
+ * floor of a client that stores what it downloads.
+ * Usage: minimal_client LIST [DIR] */
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
   FILE* in = argc > 1 ? fopen(argv[1], "r") : stdin;
   if (in == NULL) return 2;
+  const char* dir = argc > 2 ? argv[2] : NULL;
+  if (dir != NULL && mkdir(dir, 0777) != 0) return 2;
   static char buffer[1 << 16];
-  char host[256], path[4096];
+  char host[256], path[4096], name[4200];
   int port;
-  while (fscanf(in, "%255s %d %4095s", host, &port, path) == 3) {
+  for (long line = 0; fscanf(in, "%255s %d %4095s", host, &port, path) == 3; ++line) {
     struct sockaddr_in address;
     memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
@@ -25,8 +32,17 @@ int main(int argc, char** argv) {
     int n = snprintf(buffer, sizeof buffer,
                      "GET %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n\r\n", path, host, port);
     if (send(fd, buffer, (size_t)n, 0) != n) return 1;
-    while (recv(fd, buffer, sizeof buffer, 0) > 0) {
+    int out = -1;
+    if (dir != NULL) {
+      snprintf(name, sizeof name, "%s/%ld", dir, line);
+      out = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (out < 0) return 1;
     }
+    ssize_t got;
+    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+      if (out >= 0 && write(out, buffer, (size_t)got) != got) return 1;
+    }
+    if (out >= 0) close(out);
     close(fd);
   }
   return 0;
