@@ -1,8 +1,8 @@
 /* The least a sequential HTTP client can do: for each "host port path" line of its
  * input, connect, send one GET, receive until the server closes, close. Without an
  * output directory it writes nothing: the floor of the network alone. With one, it
- * also writes each response as received (head included) to DIR/<line number>: the
- * floor of a client that stores what it downloads.
+ * also writes each response's body (what follows the first empty line) to
+ * DIR/<line number>: the floor of a client that stores what it downloads.
  * Usage: minimal_client LIST [DIR] */
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -39,8 +39,14 @@ int main(int argc, char** argv) {
       if (out < 0) return 1;
     }
     ssize_t got;
+    int matched = 0; /* bytes of "\r\n\r\n" seen at the end of the head so far */
     while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) {
-      if (out >= 0 && write(out, buffer, (size_t)got) != got) return 1;
+      ssize_t at = 0;
+      while (matched < 4 && at < got) {
+        const char c = buffer[at++];
+        matched = c == "\r\n\r\n"[matched] ? matched + 1 : c == '\r' ? 1 : 0;
+      }
+      if (out >= 0 && at < got && write(out, buffer + at, (size_t)(got - at)) != got - at) return 1;
     }
     if (out >= 0) close(out);
     close(fd);
