@@ -1,19 +1,11 @@
 #include "http/content_length.h"
 
 #include "http/head_text.h"
+#include "text/digits.h"
 
 namespace sorvane {
 
 namespace {
-
-// The value of digit `c` in `base` (8, 10 or 16), or -1.
-int digitValue(char c, int base) {
-  int v = base;
-  if (c >= '0' && c <= '9') v = c - '0';
-  if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  return v < base ? v : -1;
-}
 
 int baseOfMarker(char marker) {
   if (marker == 'x' || marker == 'X') return 16;
@@ -30,7 +22,9 @@ void skipSpace(std::string_view text, size_t& pos) {
 bool readDigits(std::string_view text, size_t& pos, int base, uint64_t& value) {
   const size_t start = pos;
   value = 0;
-  for (int d; pos < text.size() && (d = digitValue(text[pos], base)) >= 0; ++pos) {
+  for (int d;
+       pos < text.size() && (d = digitValue(static_cast<unsigned char>(text[pos]), base)) >= 0;
+       ++pos) {
     value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
   }
   return pos > start;

@@ -3,17 +3,13 @@
 #include <utility>
 
 #include "http/head_text.h"
+#include "text/digits.h"
 
 namespace sorvane {
 
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int hexValue(char c) { return digitValue(static_cast<unsigned char>(c), 16); }
 
 bool isDoneCode(int d2, int d3) { return d2 == 0 && (d3 == 4 || d3 == 5); }
 

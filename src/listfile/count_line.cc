@@ -1,5 +1,6 @@
 #include "listfile/count_line.h"
 
+#include "text/digits.h"
 #include "text/utf8.h"
 
 namespace sorvane {
@@ -9,18 +10,6 @@ namespace {
 bool isCountSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// The value of `c` as a digit of `base`, or -1.
-int digitValue(char32_t c, int base) {
-  int value = -1;
-  if (c >= '0' && c <= '9')
-    value = static_cast<int>(c - '0');
-  else if (c >= 'a' && c <= 'f')
-    value = static_cast<int>(c - 'a') + 10;
-  else if (c >= 'A' && c <= 'F')
-    value = static_cast<int>(c - 'A') + 10;
-  return value < base ? value : -1;
 }
 
 // A cursor over the code points of a UTF-8 line.
