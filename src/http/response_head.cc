@@ -82,29 +82,6 @@ std::optional<ResponseHeader> headerOf(std::string_view joined) {
                         spaced(trimHead(joined.substr(colon + 1)))};
 }
 
-std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lines) {
-  std::vector<ResponseHeader> headers;
-  HeaderJoiner joiner;
-  std::string text;
-  const auto keep = [&] {
-    if (std::optional<ResponseHeader> header = headerOf(text))
-      headers.push_back(std::move(*header));
-  };
-  for (const std::string& line : lines) {
-    text = line;
-    if (joiner.add(text)) keep();
-  }
-  if (joiner.finish(text)) keep();
-  return headers;
-}
-
-const std::string* findHeader(const std::vector<ResponseHeader>& headers, std::string_view name) {
-  for (const ResponseHeader& header : headers) {
-    if (equalsIgnoringCase(header.name, name)) return &header.value;
-  }
-  return nullptr;
-}
-
 bool isLineTerminator(std::string_view line) { return line == "\r\n" || line == "\n"; }
 
 int64_t chunkSize(std::string_view line) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sorvane {
 
@@ -54,14 +53,6 @@ class HeaderJoiner {
 // The header that a joined header text holds (TAB, CR and LF read as spaces), or
 // nothing when the text has no colon.
 std::optional<ResponseHeader> headerOf(std::string_view joined);
-
-// The headers of the header lines (line ends included), with continuation lines
-// joined and lines without a colon dropped.
-std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lines);
-
-// The value of the first header named `name` (ASCII case ignored), or nullptr.
-// The pointer is into `headers`.
-const std::string* findHeader(const std::vector<ResponseHeader>& headers, std::string_view name);
 
 // True for a line that is exactly CR LF or LF.
 bool isLineTerminator(std::string_view line);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "http/head_text.h"
 
 namespace sorvane {
@@ -12,6 +16,22 @@ void PrintTo(const ResponseHeader& h, std::ostream* os) {
 }
 
 namespace {
+
+// The headers of a head's header lines, fed one at a time as the reader does.
+std::vector<ResponseHeader> parseHeaderLines(const std::vector<std::string>& lines) {
+  std::vector<ResponseHeader> headers;
+  HeaderJoiner joiner;
+  std::string text;
+  const auto keep = [&] {
+    if (std::optional<ResponseHeader> header = headerOf(text)) headers.push_back(*header);
+  };
+  for (const std::string& line : lines) {
+    text = line;
+    if (joiner.add(text)) keep();
+  }
+  if (joiner.finish(text)) keep();
+  return headers;
+}
 
 const char* decisionName(StatusDecision d) {
   switch (d) {
@@ -95,14 +115,6 @@ TEST(HeaderLines, Parse) {
       {"order kept, repeats kept", {"A: 1\n", "B: 2\n", "A: 3\n"}, {{"A", "1"}, {"B", "2"}, {"A", "3"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseHeaderLines(c.lines), c.headers) << c.name;
-}
-
-TEST(HeaderLines, FindFirstIgnoringCase) {
-  const std::vector<ResponseHeader> headers = {
-      {"content-LENGTH", "1"}, {"Content-Length", "2"}, {"Transfer-Encoding ", "chunked"}};
-  ASSERT_NE(findHeader(headers, "Content-Length"), nullptr);
-  EXPECT_EQ(*findHeader(headers, "Content-Length"), "1");
-  EXPECT_EQ(findHeader(headers, "Transfer-Encoding"), nullptr);
 }
 
 TEST(ChunkSize, Table) {
