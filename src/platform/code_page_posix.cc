@@ -29,6 +29,8 @@ std::optional<uint32_t> decimal(std::string_view s) {
 
 }  // namespace
 
+namespace posix {
+
 std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
   const std::string name = upper(charset);
   struct Entry {
@@ -73,13 +75,15 @@ std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
   return std::nullopt;
 }
 
+}  // namespace posix
+
 uint32_t runCodePage() {
   static const uint32_t codePage = [] {
     // 0 names no code page, as a console-less process's console code page is 0.
     if (const char* setting = std::getenv("SORVANE_CODEPAGE")) {
       if (const auto n = decimal(setting); n && *n != 0) return *n;
     }
-    return codePageOfCharset(posix::localeCharset()).value_or(65001);
+    return posix::codePageOfCharset(posix::localeCharset()).value_or(65001);
   }();
   return codePage;
 }

@@ -3,6 +3,8 @@
 // Conversion between the locale's multibyte text and the program's UTF-8 text.
 // Internal to the POSIX layer.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,9 @@ std::string decodeLocaleBytes(std::string_view bytes);
 
 // Text to bytes in the locale's character set; escapes become their bytes again.
 std::string encodeLocaleText(std::string_view text);
+
+// The Windows code page number of a locale character set name ("UTF-8" -> 65001),
+// or nothing for a set the table does not know.
+std::optional<uint32_t> codePageOfCharset(std::string_view charset);
 
 }  // namespace sorvane::posix

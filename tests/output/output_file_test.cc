@@ -72,8 +72,8 @@ TEST(WriteOutputFileTest, FailedCloseOutranksAFailedWrite) {
   EXPECT_EQ(failureOf(both, "p", bodyOf("xyz")), expectedText("p", "hClose", EIO));
 
   FakeFileSystem close;
-  close.closeErrors["p"] = EDQUOT;
-  EXPECT_EQ(failureOf(close, "p", bodyOf("xyz")), expectedText("p", "hClose", EDQUOT));
+  close.closeErrors["p"] = EFBIG;
+  EXPECT_EQ(failureOf(close, "p", bodyOf("xyz")), expectedText("p", "hClose", EFBIG));
   EXPECT_EQ(close.files["p"], "xyz");
 }
 

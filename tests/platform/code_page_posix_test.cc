@@ -1,4 +1,5 @@
 #include "platform/code_page.h"
+#include "platform/locale_posix.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ const Known kKnown[] = {
 
 TEST(CodePageOfCharset, KnownCharsets) {
   for (const Known& k : kKnown) {
-    EXPECT_EQ(codePageOfCharset(k.charset), k.codePage) << k.charset;
+    EXPECT_EQ(posix::codePageOfCharset(k.charset), k.codePage) << k.charset;
   }
 }
 
@@ -38,7 +39,7 @@ TEST(CodePageOfCharset, UnknownCharsets) {
        {"", "UTF-16", "UTF-8 ", "ISO-8859-", "ISO-8859-0", "ISO-8859-12", "ISO-8859-17",
         "ISO-8859-1X", "ISO-8859-+1", "CP1249", "CP1259", "CP12520", "CP", "IBM",
         "IBM874", "CP99999999999", "BIG5-HKSCS", "EUC-TW", "TCVN5712-1", "KOI8"}) {
-    EXPECT_EQ(codePageOfCharset(charset), std::nullopt) << '"' << charset << '"';
+    EXPECT_EQ(posix::codePageOfCharset(charset), std::nullopt) << '"' << charset << '"';
   }
 }
 
