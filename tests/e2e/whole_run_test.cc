@@ -107,6 +107,24 @@ TEST_F(WholeRun, OutputFailures) {
   EXPECT_FALSE(exists(dir / "out/002_empty.txt"));
 }
 
+// An empty word (an unset shell variable, say) names no directory: the run
+// fails where the directory is made, and nothing lands in the root.
+TEST_F(WholeRun, EmptyDirectoryWordWritesNoFile) {
+  // Named after the test's own directory, so that no other file can be mistaken for it.
+  const std::string suffix = std::filesystem::path(dir.path()).filename().string();
+  const ProcessResult r = run("1\n" + prefix() + "\n" + suffix + "\n", "");
+  const bool inRoot = exists("/000_" + suffix);
+  if (inRoot) std::filesystem::remove("/000_" + suffix);
+  EXPECT_FALSE(inRoot);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "sorvane: CreateDirectory \"\": does not exist (No such file or directory)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the list file";
+}
+
 TEST_F(WholeRun, ThousandAndOneUrlsDropThePaddingAtAThousand) {
   std::string list = "1001\n";
   for (int i = 0; i < 1001; ++i) list += prefix() + "\n";
