@@ -25,7 +25,7 @@ int report(const std::string& programName, const sorvane::Failure& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sorvane::ignoreBrokenPipes();
+  sorvane::ignoreWriteSignals();
   const sorvane::CommandLine line = sorvane::readCommandLine(argc, argv);
   try {
     sorvane::run(line.words);

@@ -125,6 +125,24 @@ TEST_F(WholeRun, EmptyDirectoryWordWritesNoFile) {
       << "only the list file";
 }
 
+// A write past the file-size limit fails like any other write, with its
+// report, instead of the signal ending the process. The files before it are
+// complete, the one being written is cut short under its name, later ones are
+// not written.
+TEST_F(WholeRun, FileSizeLimitEndsTheRunWithAReport) {
+  writeFile(dir / "list.txt", "1\n" + prefix() + "\nsmall.txt\nbinary.bin\nempty.txt\n");
+  ProcessOptions options = inDirectory(dir.path());
+  options.fileSizeLimit = 64 << 10;
+  const ProcessResult r = runSorvane({"list.txt", "out"}, options);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "sorvane: out/001_binary.bin: hPutBuf: permission denied (File too large)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(dir / "out/000_small.txt"), site("small.txt"));
+  EXPECT_TRUE(readFile(dir / "out/001_binary.bin") == site("binary.bin").substr(0, 64 << 10));
+  EXPECT_FALSE(exists(dir / "out/002_empty.txt"));
+}
+
 TEST_F(WholeRun, ThousandAndOneUrlsDropThePaddingAtAThousand) {
   std::string list = "1001\n";
   for (int i = 0; i < 1001; ++i) list += prefix() + "\n";
