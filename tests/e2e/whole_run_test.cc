@@ -143,6 +143,31 @@ TEST_F(WholeRun, FileSizeLimitEndsTheRunWithAReport) {
   EXPECT_FALSE(exists(dir / "out/002_empty.txt"));
 }
 
+// In a double-byte locale the second byte of a character may be 0x5C: 表 is
+// 95 5C in Shift_JIS. Only the character "\" separates, never such a byte.
+TEST_F(WholeRun, TrailByteOfADoubleByteCharacterIsNoSeparator) {
+  const std::string charmap = "/usr/share/i18n/charmaps/SHIFT_JIS.gz";
+  const std::string source = "/usr/share/i18n/locales/ja_JP";
+  if (!exists(charmap) || !exists(source)) {
+    GTEST_SKIP() << "no Shift_JIS locale sources (" << charmap << ", " << source
+                 << "); the Debian package locales has them";
+  }
+  TempDir locales;
+  const ProcessResult built = runProcess(
+      "/usr/bin/localedef",
+      {"--no-warnings=ascii", "-i", "ja_JP", "-f", "SHIFT_JIS", locales / "ja_JP.SJIS"});
+  if (built.exitStatus != 0) GTEST_SKIP() << "localedef built no ja_JP.SJIS: " << built.err;
+
+  const std::string word = "\x95\x5C";
+  writeFile(dir / "list.txt", "1\n" + prefix() + "\nsmall.txt\n");
+  const ProcessResult r = runSorvane(
+      {"list.txt", word},
+      inDirectory(dir.path(), {{"LOCPATH", locales.path()}, {"LC_ALL", "ja_JP.SJIS"}}));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_FALSE(exists(dir / "\x95")) << "the word was cut at its 0x5C byte";
+  EXPECT_EQ(readFile(dir / (word + "/000_small.txt")), site("small.txt"));
+}
+
 TEST_F(WholeRun, ThousandAndOneUrlsDropThePaddingAtAThousand) {
   std::string list = "1001\n";
   for (int i = 0; i < 1001; ++i) list += prefix() + "\n";
