@@ -1,7 +1,8 @@
 // The directories that making the output directory may call for, from any
 // output directory word: never an empty list, never an empty entry but the one
-// empty path of the empty word, deepest first with each parent a leading part of the entry before it, and the deepest
-// the directory that the output paths (the word as typed) lead into.
+// empty path of the empty word, deepest first with each parent a leading part of
+// the entry before it, and the deepest the directory that the output paths (the
+// word as typed) lead into.
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The response reader over a connection whose transport hands out raw response
 // bytes in small pieces. The outcome (body or exchange failure) must be that of a
 // plain reading of the same bytes held whole in memory; a Content-Length body is
-// exactly its length, anything else a failure; memory stays near what was received; the
-// transport is used in order (nothing after its close, closed once).
+// exactly its length, anything else a failure; memory stays near what was
+// received; the transport is used in order (nothing after its close, closed once).
 //
 // Input: byte 0 sets the piece size and whether the stream ends in a reset
 // instead of its end; byte 1 sets the connection's receive size; the rest is

@@ -28,7 +28,7 @@ const Row kRows[] = {
     {"d:rel", {"d:rel", "d:"}},
     {"/srv/out", {"\\srv\\out", "\\srv", "\\"}},
     {"//host/share/out", {"\\\\host\\share\\out", "\\\\host\\share", "\\\\host\\"}},
-    // No word names no directory, and never the root.
+    // An empty word names no directory, and never the root.
     {"", {""}},
     {".", {"."}},
     // Further forms of drives and separators.
