@@ -59,6 +59,12 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) {
       ::_exit(126);
     }
+    if (options.fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                         static_cast<rlim_t>(options.fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+      ::signal(SIGXFSZ, SIG_DFL);
+    }
     std::vector<char*> argv;
     std::string argv0 = options.argv0.empty() ? program : options.argv0;
     argv.push_back(argv0.data());

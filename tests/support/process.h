@@ -22,6 +22,9 @@ struct ProcessOptions {
   std::map<std::string, std::string> env;  // added to (or replacing in) the environment
   std::string argv0;                       // empty: the program path
   double timeoutSeconds = 60;              // then the process is killed
+  // The child's file-size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ at its
+  // default action as a shell leaves it; negative: inherited.
+  long long fileSizeLimit = -1;
 };
 
 // Options that run in `directory`, with `env` added.
