@@ -7,8 +7,9 @@
 
 namespace sorvane {
 
-// A write to a closed pipe fails with an error here; no signal ends the process.
-void ignoreBrokenPipes() {}
+// Writes to a closed pipe or past a size limit fail with an error here; no
+// signal ends the process.
+void ignoreWriteSignals() {}
 
 void writeStandardOutput(std::string_view bytes) {
   // Binary, so that the bytes arrive as given: a line feed gets no carriage return.
