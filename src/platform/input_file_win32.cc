@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -40,14 +39,8 @@ std::unique_ptr<InputFile> openInputFile(const std::string& path) {
   int fd = -1;
   const errno_t opened =
       _wsopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
-  if (opened != 0) {
-    // A directory does not open here; say what it is rather than "permission denied".
-    struct _stat64 status;
-    if (opened == EACCES && _wstat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR)) {
-      throw systemFailure(path, "openFile", EISDIR);
-    }
-    throw systemFailure(path, "openFile", opened);
-  }
+  // A directory fails here as the runtime library says (access denied).
+  if (opened != 0) throw systemFailure(path, "openFile", opened);
   return std::make_unique<Win32InputFile>(fd);
 }
 
