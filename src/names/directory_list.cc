@@ -94,11 +94,15 @@ std::string joinPath(std::string_view head, std::string_view tail) {
 // component that looks like a drive ("c:") is an ordinary name: on this system
 // it names a directory inside the path, so it neither discards the components
 // before it nor joins the next one without a separator.
-std::string normalised(std::string_view path) {
+std::string normalised(std::string_view path, DriveLetterCase letterCase) {
   const size_t driveEnd = driveLength(path);
   std::string drive(path.substr(0, driveEnd));
-  // The drive letter keeps its case: file names here are case-sensitive, and
-  // the output paths name the directory exactly as typed.
+  // Where file names are case-sensitive the drive letter keeps its case, so
+  // that the list names the directory the output paths name.
+  if (letterCase == DriveLetterCase::kUpper && letterDriveEnd(drive, 0) != kNoDrive &&
+      drive[0] >= 'a' && drive[0] <= 'z') {
+    drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
+  }
   std::replace(drive.begin(), drive.end(), '/', '\\');
   const std::string_view rest = path.substr(driveEnd);
 
@@ -134,11 +138,12 @@ std::string normalised(std::string_view path) {
 
 }  // namespace
 
-std::vector<std::string> directoryList(std::string_view directoryText) {
+std::vector<std::string> directoryList(std::string_view directoryText,
+                                       DriveLetterCase letterCase) {
   // An empty word (typically an unset variable) names no directory: it stands for
   // the empty path, whose creation fails, and never for the root.
   if (directoryText == "/") return {std::string()};
-  const std::string path = normalised(directoryText);
+  const std::string path = normalised(directoryText, letterCase);
   const size_t driveEnd = driveLength(path);
 
   std::vector<std::string> prefixes;

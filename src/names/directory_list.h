@@ -9,11 +9,16 @@
 
 namespace sorvane {
 
+// How a drive letter ("d:") is written in the directory list: as typed where
+// names are case-sensitive, in upper case where the system ignores case.
+enum class DriveLetterCase { kAsTyped, kUpper };
+
 // The directories to create for the output directory text (the argument word and
 // its "/"), deepest first and each parent after it, up to the drive or the root;
 // "." components dropped, ".." kept, "\" as the separator. Never empty; for an
 // empty word, the one empty path.
-std::vector<std::string> directoryList(std::string_view directoryText);
+std::vector<std::string> directoryList(std::string_view directoryText,
+                                       DriveLetterCase letterCase = DriveLetterCase::kAsTyped);
 
 // The path whose status tells whether directory `path` exists: a drive alone
 // ends in a separator, any other path loses its trailing separators (the root keeps one).

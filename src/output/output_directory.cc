@@ -57,7 +57,9 @@ std::optional<DirectoryAttempt> attemptCreation(FileSystem& fileSystem, const st
 }  // namespace
 
 void makeOutputDirectory(FileSystem& fileSystem, std::string_view directoryText) {
-  const std::vector<std::string> list = directoryList(directoryText);
+  const std::vector<std::string> list = directoryList(
+      directoryText,
+      fileSystem.namesIgnoreCase() ? DriveLetterCase::kUpper : DriveLetterCase::kAsTyped);
   // Walk up until an attempt succeeds, then come back down making each child.
   size_t made = 0;
   for (;; ++made) {

@@ -59,6 +59,8 @@ class FileSystem {
   virtual OpenedFile openOutputFile(const std::string& path) = 0;
   // Waits `duration` before a call is repeated.
   virtual void pause(std::chrono::milliseconds duration) = 0;
+  // Whether the system takes file names in any letter case as the same name.
+  virtual bool namesIgnoreCase() const { return false; }
 };
 
 // The file system of this machine; it lives as long as the process.

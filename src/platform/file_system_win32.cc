@@ -158,6 +158,8 @@ class Win32FileSystem final : public FileSystem {
   void pause(std::chrono::milliseconds duration) override {
     Sleep(static_cast<DWORD>(duration.count()));
   }
+
+  bool namesIgnoreCase() const override { return true; }
 };
 
 }  // namespace

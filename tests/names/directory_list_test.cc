@@ -64,6 +64,25 @@ TEST(DirectoryListTest, EveryRow) {
   }
 }
 
+// Where names ignore case, a drive letter of its own is written in upper case;
+// everything else is as above.
+TEST(DirectoryListTest, UpperCaseDriveLetters) {
+  const Row rows[] = {
+      {"d:/data/out", {"D:\\data\\out", "D:\\data", "D:\\"}},
+      {"e:", {"E:\\"}},
+      {"d:rel", {"D:rel", "D:"}},
+      {"o:./x", {"O:.\\x", "O:.", "O:"}},
+      {"D:/x", {"D:\\x", "D:\\"}},
+      {"out/d:", {"out\\d:", "out"}},
+      {"//?/c:/x", {"\\\\?\\c:\\x", "\\\\?\\c:\\"}},
+      {"", {""}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(directoryList(row.word + "/", DriveLetterCase::kUpper), row.expected)
+        << "word \"" << row.word << "\"";
+  }
+}
+
 // What Linux makes of a path: "\" separates like "/", repeated separators and "."
 // components fall away.
 std::string linuxReading(std::string path) {

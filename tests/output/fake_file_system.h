@@ -45,6 +45,8 @@ class FakeFileSystem final : public FileSystem {
   std::map<std::string, int> closeErrors;
   // Bytes that reach a file before its write fails.
   size_t bytesBeforeWriteError = 0;
+  // Whether names in any letter case are the same name here.
+  bool ignoresCase = false;
 
   // Every call, in order: "mkdir P", "stat P", "open P", "write P N", "close P", "pause MS".
   std::vector<std::string> calls;
@@ -85,6 +87,8 @@ class FakeFileSystem final : public FileSystem {
   void pause(std::chrono::milliseconds duration) override {
     calls.push_back("pause " + std::to_string(duration.count()));
   }
+
+  bool namesIgnoreCase() const override { return ignoresCase; }
 
  private:
   class File final : public OutputFile {

@@ -42,6 +42,19 @@ TEST(MakeOutputDirectoryTest, MissingParentsAreMadeOutermostFirstThenTheChildAga
   EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b\\c", "mkdir a\\b", "mkdir a", "mkdir a\\b", "mkdir a\\b\\c"}));
 }
 
+TEST(MakeOutputDirectoryTest, DriveLetterIsUpperCasedWhereNamesIgnoreCase) {
+  FakeFileSystem sensitive;
+  sensitive.directoryAnswers["d:\\x"] = {testing::missingParent()};
+  EXPECT_EQ(failureOf(sensitive, "d:/x/"), "");
+  EXPECT_EQ(sensitive.calls, (Calls{"mkdir d:\\x", "mkdir d:\\", "mkdir d:\\x"}));
+
+  FakeFileSystem insensitive;
+  insensitive.ignoresCase = true;
+  insensitive.directoryAnswers["D:\\x"] = {testing::missingParent()};
+  EXPECT_EQ(failureOf(insensitive, "d:/x/"), "");
+  EXPECT_EQ(insensitive.calls, (Calls{"mkdir D:\\x", "mkdir D:\\", "mkdir D:\\x"}));
+}
+
 TEST(MakeOutputDirectoryTest, ExistingDirectoryIsAccepted) {
   FakeFileSystem fs;
   fs.directoryAnswers["out"] = {testing::alreadyExists()};
