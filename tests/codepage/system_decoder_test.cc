@@ -5,7 +5,7 @@
 #include "codepage/decoder.h"
 #include "codepage/single_byte_tables.h"
 #include "decode_driver.h"
-#include "platform/iconv.h"
+#include "platform/system_conversion.h"
 
 namespace sorvane {
 namespace {

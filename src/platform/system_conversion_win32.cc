@@ -1,5 +1,5 @@
 // Placeholder until the Windows conversion is built: no code page beyond the built-in ones.
-#include "platform/iconv.h"
+#include "platform/system_conversion.h"
 
 namespace sorvane {
 
