@@ -14,8 +14,8 @@ std::string operator""_b(const char* s, size_t n) { return std::string(s, n); }
 using testing::EncodeCase;
 using testing::textOf;
 
-// U+DC80 + b is an escaped byte b. Rows for code pages that only one platform
-// converts are in encoder_posix_test.cc.
+// U+DC80 + b is an escaped byte b. Where the conversions of the platforms
+// differ, the rows are in encoder_posix_test.cc and encoder_win32_test.cc.
 const EncodeCase kCases[] = {
     {"utf8", 65001, U"a\u00E9\u20AC\U0001F600", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
     {"utf8 escape", 65001, U"x\xDCFFy\xDC80", "x\xFFy\x80"},
@@ -45,8 +45,14 @@ const EncodeCase kCases[] = {
     {"932 shift-jis", 932, U"a\u3042\uFF71", "a\x82\xA0\xB1"},
     {"932 unrepresentable left out", 932, U"\u00E9x", "x"},
     {"932 escape", 932, U"\u3042\xDC82", "\x82\xA0\x82"},
+    {"932 lone surrogate left out", 932,
+     U"a\xD800"
+     U"b",
+     "ab"},
+    {"932 beyond the basic plane left out", 932, U"a\U0001F600b", "ab"},
     {"20127 ascii", 20127, U"a\u00E9b", "ab"},
     {"28591 latin-1", 28591, U"\u00E9\u20AC\xDCA4", "\xE9\xA4"},
+    {"28591 no similar character in the place of one it lacks", 28591, U"\u0100\u2018x", "x"},
     {"20866 koi8-r", 20866, U"\u0430\u00E9", "\xC1"},
     {"unknown code page as utf8", 12345, U"\u00E9\xDCFF", "\xC3\xA9\xFF"},
     {"code page 0 as utf8", 0, U"\u20AC", "\xE2\x82\xAC"},

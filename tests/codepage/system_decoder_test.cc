@@ -13,7 +13,7 @@ namespace {
 using testing::DecodeCase;
 
 // Where the conversions of the platforms differ, the rows are in
-// system_decoder_posix_test.cc.
+// system_decoder_posix_test.cc and system_decoder_win32_test.cc.
 const DecodeCase kCases[] = {
     {"932 double-byte hiragana", 932, "a\x82\xA0z", U"a\u3042z", {}},
     {"932 half-width katakana", 932, "\xB1", U"\uFF71", {}},
@@ -63,7 +63,7 @@ TEST(SystemDecoder, NeverMoreThanMaxChars) {
 }
 
 TEST(SystemDecoder, CodePagesWithoutAConversionHaveNoDecoder) {
-  for (uint32_t codePage : {0u, 1u, 2u, 42u, 28602u, 12345u, 99999u, 4294967295u}) {
+  for (uint32_t codePage : {0u, 1u, 2u, 3u, 42u, 28602u, 12345u, 99999u, 4294967295u}) {
     EXPECT_EQ(makeDecoder(codePage), nullptr) << codePage;
   }
 }
