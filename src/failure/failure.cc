@@ -47,7 +47,11 @@ Failure Failure::callSite(std::string message, int line, int column) {
   std::string text = std::move(message);
   text += "\nCallStack (from HasCallStack):\n  error, called at ";
   text += kSource;
-  text += ":" + std::to_string(line) + ":" + std::to_string(column) + " in main:Main";
+  text += ':';
+  text += std::to_string(line);
+  text += ':';
+  text += std::to_string(column);
+  text += " in main:Main";
   return Failure(FailureKind::kCallSite, IoType::kFailed, std::move(text));
 }
 

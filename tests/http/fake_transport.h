@@ -71,10 +71,20 @@ inline std::vector<std::vector<FakeStep>> everySplit(const std::string& input, i
 inline std::string splitName(const std::vector<FakeStep>& steps) {
   std::string name;
   for (size_t i = 0; i < steps.size() && i < 3; ++i) {
-    name += steps[i].error != 0 ? "[error " + std::to_string(steps[i].error) + "]"
-                                : "[" + std::to_string(steps[i].bytes.size()) + "]";
+    if (steps[i].error != 0) {
+      name += "[error ";
+      name += std::to_string(steps[i].error);
+    } else {
+      name += '[';
+      name += std::to_string(steps[i].bytes.size());
+    }
+    name += ']';
   }
-  if (steps.size() > 3) name += "... (" + std::to_string(steps.size()) + " steps)";
+  if (steps.size() > 3) {
+    name += "... (";
+    name += std::to_string(steps.size());
+    name += " steps)";
+  }
   return name;
 }
 
