@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "http/body.h"
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 

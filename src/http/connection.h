@@ -12,7 +12,7 @@
 
 #include "http/body.h"
 #include "http/exchange_failure.h"
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 

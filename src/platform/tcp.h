@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 

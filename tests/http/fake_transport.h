@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 
