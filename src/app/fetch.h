@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "platform/transport.h"
 
 namespace sorvane {

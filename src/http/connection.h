@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "http/exchange_failure.h"
 #include "platform/transport.h"
 

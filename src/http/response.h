@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "http/connection.h"
 #include "http/exchange_failure.h"
 
