@@ -13,8 +13,4 @@ namespace sorvane {
 // failures: "getAddrInfo", "socket", "setSocketOption", "connect".
 std::unique_ptr<Transport> openTcpConnection(const std::string& host, int64_t port);
 
-// The description that a failed socket call shows for a system error code, e.g.
-// "Connection refused (WSAECONNREFUSED)".
-std::string socketErrorDescription(int code);
-
 }  // namespace sorvane
