@@ -215,8 +215,9 @@ TEST(UnicodeDecoder, NeverMoreThanMaxChars) {
 TEST(UnicodeDecoder, AppendsToWhatTheCallerHolds) {
   const auto decoder = makeDecoder(65001);
   std::u32string out = U"held";
-  decoder->decode("\xC3\xA9!", true, 2, out);
+  const DecodeResult r = decoder->decode("\xC3\xA9!", true, 2, out);
   EXPECT_EQ(out, U"held\u00E9!");
+  EXPECT_EQ(r.consumed, 3u);
 }
 
 TEST(UnicodeDecoder, LongAsciiRunKeepsEveryByte) {
