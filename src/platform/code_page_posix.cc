@@ -30,14 +30,13 @@ std::optional<uint32_t> decimal(std::string_view s) {
 }  // namespace
 
 std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
+  if (posix::readsAsUtf8(charset)) return 65001;
   const std::string name = upper(charset);
   struct Entry {
     std::string_view name;
     uint32_t codePage;
   };
-  // The C locale's ASCII is read as UTF-8, so that every word survives unchanged.
   static constexpr Entry kFixed[] = {
-      {"UTF-8", 65001},       {"UTF8", 65001},       {"ANSI_X3.4-1968", 65001},
       {"KOI8-R", 20866},      {"KOI8-U", 21866},     {"EUC-JP", 51932},
       {"GB18030", 54936},     {"GBK", 936},          {"GB2312", 936},
       {"BIG5", 950},          {"EUC-KR", 51949},     {"CP949", 949},
