@@ -52,7 +52,8 @@ const Case kCases[] = {
 TEST(SystemDecoder, DecodesTableCases) {
   for (const Case& c : kCases) {
     const auto decoder = makeDecoder(c.codePage);
-    ASSERT_NE(decoder, nullptr) << c.name;
+    EXPECT_NE(decoder, nullptr) << c.name;
+    if (!decoder) continue;
     EXPECT_EQ(decodeWhole(*decoder, c.bytes), c.expected()) << c.name;
   }
 }

@@ -70,7 +70,8 @@ TEST_F(Download, RequestsAreWrittenByteForByte) {
     const ProcessResult r = runUrl(c.url);
     (void)r;
     const auto requests = server.requests(before + 1);
-    ASSERT_EQ(requests.size(), static_cast<size_t>(before + 1)) << c.url;
+    EXPECT_EQ(requests.size(), static_cast<size_t>(before + 1)) << c.url;
+    if (requests.size() != static_cast<size_t>(before + 1)) continue;
     EXPECT_NE(requests.back().find(kUserAgent), std::string::npos) << c.url;
     EXPECT_EQ(withoutUserAgent(requests.back()), c.request) << c.url;
   }
