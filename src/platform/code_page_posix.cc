@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/code_page_posix.h"
 #include "platform/locale_posix.h"
 
 namespace sorvane {
@@ -29,8 +30,8 @@ std::optional<uint32_t> decimal(std::string_view s) {
 
 }  // namespace
 
-std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
-  if (posix::readsAsUtf8(charset)) return 65001;
+std::optional<uint32_t> posix::codePageOfCharset(std::string_view charset) {
+  if (readsAsUtf8(charset)) return 65001;
   const std::string name = upper(charset);
   struct Entry {
     std::string_view name;
@@ -78,7 +79,7 @@ uint32_t runCodePage() {
     if (const char* setting = std::getenv("SORVANE_CODEPAGE")) {
       if (const auto n = decimal(setting); n && *n != 0) return *n;
     }
-    return codePageOfCharset(posix::localeCharset()).value_or(65001);
+    return posix::codePageOfCharset(posix::localeCharset()).value_or(65001);
   }();
   return codePage;
 }

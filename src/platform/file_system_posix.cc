@@ -8,7 +8,7 @@
 
 #include "platform/descriptor_posix.h"
 #include "platform/file_system.h"
-#include "platform/paths.h"
+#include "platform/paths_posix.h"
 #include "platform/system_error.h"
 
 namespace sorvane {
@@ -18,7 +18,7 @@ namespace {
 // The bytes that name `path` to the kernel, or nothing when a NUL inside it
 // would make the kernel see a shorter name than the one given.
 bool kernelPath(const std::string& path, std::string& bytes) {
-  bytes = osPath(path);
+  bytes = posix::osPath(path);
   return bytes.find('\0') == std::string::npos;
 }
 

@@ -1,15 +1,15 @@
-#include "platform/paths.h"
+#include "platform/paths_posix.h"
 
 #include <algorithm>
 
 #include "platform/locale_posix.h"
 
-namespace sorvane {
+namespace sorvane::posix {
 
 std::string osPath(std::string_view path) {
-  std::string bytes = posix::encodeLocaleText(path);
+  std::string bytes = encodeLocaleText(path);
   std::replace(bytes.begin(), bytes.end(), '\\', '/');
   return bytes;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::posix
