@@ -9,12 +9,13 @@
 #include "listfile/url_sequence.h"
 #include "uri/endpoint.h"
 #include "uri/uri.h"
+#include "uri/user_info.h"
 
 namespace sorvane {
 
 Body fetchURL(const std::string& url, const Connector& connect) {
   const std::optional<Uri> uri = toURI(url);
-  if (!uri) throw Failure::callSite("Invalid URI: " + url, 26, 40);
+  if (!uri) throw Failure::callSite("Invalid URI: " + shownUrlText(url), 26, 40);
   const Endpoint endpoint = endpointOf(*uri);
   if (isHttps(*uri)) throw Failure::user("https not supported");
 

@@ -1,7 +1,6 @@
 // sorvane: downloads every prefix+suffix URL of a list file into numbered files.
 
-#include <new>
-
+#include "app/guard.h"
 #include "app/run.h"
 #include "codepage/encoder.h"
 #include "failure/failure.h"
@@ -25,16 +24,12 @@ int report(const std::string& programName, const sorvane::Failure& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sorvane::ignoreBrokenPipes();
+  sorvane::ignoreWriteSignals();
   const sorvane::CommandLine line = sorvane::readCommandLine(argc, argv);
   try {
     sorvane::run(line.words);
-  } catch (const sorvane::Failure& failure) {
-    return report(line.programName, failure);
-  } catch (const std::bad_alloc&) {
-    return report(line.programName, sorvane::Failure::io(std::nullopt, "",
-                                                         sorvane::IoType::kResourceExhausted,
-                                                         "out of memory"));
+  } catch (...) {
+    return report(line.programName, sorvane::failureInFlight());
   }
   return 0;
 }

@@ -62,9 +62,15 @@ void noteHeader(std::string_view joined, Head& head) {
   std::string line;
   for (;;) {
     if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
-    const int64_t size = chunkSize(line);
-    if (size == 0) break;
-    if (MaybeFailure failed = connection.readBytes(size, body)) return failed;
+    // The end of the stream reads as the last chunk; the trailer read after it
+    // then meets the closed connection.
+    if (line.empty()) break;
+    const std::optional<int64_t> size = chunkSize(line);
+    if (!size) {
+      return ExchangeFailure::errorParse("Invalid chunk-size line: " + headBytesAsText(line));
+    }
+    if (*size == 0) break;
+    if (MaybeFailure failed = connection.readBytes(*size, body)) return failed;
     if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
   }
   // Trailer lines carry nothing this client uses.
@@ -91,6 +97,11 @@ void noteHeader(std::string_view joined, Head& head) {
                                                         headBytesAsText(*length)));
     }
     failed = connection.readBytes(*n, body);
+    // A body cut short by the end of the stream must not pass for a whole one.
+    // (A negative length has failed already.)
+    if (!failed && body.size() < static_cast<uint64_t>(*n)) {
+      failed = ExchangeFailure::errorClosed();
+    }
   } else {
     failed = connection.readToEnd(body);
   }

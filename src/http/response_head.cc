@@ -84,7 +84,8 @@ std::optional<ResponseHeader> headerOf(std::string_view joined) {
 
 bool isLineTerminator(std::string_view line) { return line == "\r\n" || line == "\n"; }
 
-int64_t chunkSize(std::string_view line) {
+std::optional<int64_t> chunkSize(std::string_view line) {
+  if (line.empty() || hexValue(line[0]) < 0) return std::nullopt;
   constexpr int64_t kMax = INT64_MAX;
   int64_t size = 0;
   for (char c : line) {

@@ -58,7 +58,8 @@ std::optional<ResponseHeader> headerOf(std::string_view joined);
 bool isLineTerminator(std::string_view line);
 
 // The size of a chunk from its size line: the hexadecimal digits at its very
-// start (0 when there is none), held at INT64_MAX when larger.
-int64_t chunkSize(std::string_view line);
+// start, held at INT64_MAX when larger; nothing when the line does not start
+// with one.
+std::optional<int64_t> chunkSize(std::string_view line);
 
 }  // namespace sorvane

@@ -135,6 +135,9 @@ std::string normalised(std::string_view path) {
 }  // namespace
 
 std::vector<std::string> directoryList(std::string_view directoryText) {
+  // An empty word (typically an unset variable) names no directory: it stands for
+  // the empty path, whose creation fails, and never for the root.
+  if (directoryText == "/") return {std::string()};
   const std::string path = normalised(directoryText);
   const size_t driveEnd = driveLength(path);
 

@@ -11,7 +11,8 @@ namespace sorvane {
 
 // The directories to create for the output directory text (the argument word and
 // its "/"), deepest first and each parent after it, up to the drive or the root;
-// "." components dropped, ".." kept, "\" as the separator. Never empty.
+// "." components dropped, ".." kept, "\" as the separator. Never empty; for an
+// empty word, the one empty path.
 std::vector<std::string> directoryList(std::string_view directoryText);
 
 // The path whose status tells whether directory `path` exists: a drive alone

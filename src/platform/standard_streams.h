@@ -4,9 +4,10 @@
 
 namespace sorvane {
 
-// Makes writes to a pipe whose reader has gone fail (and be ignored) instead of
-// ending the process. Called once, first thing.
-void ignoreBrokenPipes();
+// Makes writes that would end the process by a signal fail instead: to a pipe
+// whose reader has gone (the failure is ignored), and past the file-size limit
+// (the failure is reported). Called once, first thing.
+void ignoreWriteSignals();
 // Appends to standard output's buffer; delivered at once on a terminal, otherwise
 // when the process ends. Delivery failures are ignored.
 void writeStandardOutput(std::string_view bytes);

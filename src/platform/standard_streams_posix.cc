@@ -8,7 +8,10 @@
 
 namespace sorvane {
 
-void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void writeStandardOutput(std::string_view bytes) {
   // stdio buffers fully unless stdout is a terminal, and flushes at exit.

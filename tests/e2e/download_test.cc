@@ -107,6 +107,9 @@ TEST_F(Download, UrlFailuresBeforeAnyConnection) {
       {"server/a.jpg",
        "sorvane: Invalid URI: server/a.jpg\nCallStack (from HasCallStack):\n"
        "  error, called at sorvane:26:40 in main:Main\n"},
+      {"http://user:s3cret@127.0.0.1/a b.jpg",
+       "sorvane: Invalid URI: http://user:...@127.0.0.1/a b.jpg\nCallStack (from HasCallStack):\n"
+       "  error, called at sorvane:26:40 in main:Main\n"},
       {"hTTpS://127.0.0.1/a.jpg", "sorvane: user error (https not supported)\n"},
       {"https://server:/a.jpg",
        "sorvane: user error (Network.HTTP.Base.getAuth: Error parsing URI authority "

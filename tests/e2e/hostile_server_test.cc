@@ -116,15 +116,17 @@ TEST_F(HostileServer, ResetInTheMiddleOfABody) {
   }
 }
 
-// The announced length costs nothing: only the ten bytes that came are held.
-// (ctest runs each test in a process of its own, so the child's figure is not
-// inflated by what an earlier test left in this process.)
+// The announced length costs nothing: only the ten bytes that came are held,
+// and the body they fall short of fails. (ctest runs each test in a process of
+// its own, so the child's figure is not inflated by what an earlier test left in
+// this process.)
 TEST_F(HostileServer, HugeContentLengthThenClose) {
   ScriptedServer server(
       respondWith("HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\n0123456789"));
   const ProcessResult r = fetch(server);
-  ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(body(), "0123456789");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "sorvane: user error (ErrorClosed)\n");
+  EXPECT_FALSE(exists(dir / "out"));
   EXPECT_GT(r.maxRssKiB, 0);
   EXPECT_LT(r.maxRssKiB, kSmallRssKiB);
 }

@@ -42,8 +42,6 @@ TEST_F(Response, BodiesOfEveryFraming) {
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
        "5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n",
        "hello world"},
-      {"content length shorter than announced",
-       "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd", "abcd"},
   };
   for (const Case& c : cases) {
     ScriptedServer server(respondWith(c.response));
@@ -52,6 +50,42 @@ TEST_F(Response, BodiesOfEveryFraming) {
     if (r.exitStatus != 0) continue;
     EXPECT_EQ(r.out, "Done!\r\n") << c.name;
     EXPECT_TRUE(body() == c.body) << c.name;
+  }
+}
+
+// A body that does not arrive whole, in either framing, ends the run: no file
+// may pass a cut body off as the download.
+TEST_F(Response, IncompleteBodiesEndTheRun) {
+  const std::string head = "HTTP/1.1 200 OK\r\n";
+  const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+  const auto invalidSizeLine = [](const std::string& shown) {
+    return "sorvane: user error (ErrorParse \"Invalid chunk-size line: " + shown + "\")\n";
+  };
+  struct Case {
+    const char* framing;
+    std::string response;  // sent in full, then the server closes
+    std::string err;
+  };
+  const Case cases[] = {
+      {"content-length", head + "Content-Length: 1000\r\n\r\n" + std::string(500, 'h'),
+       "sorvane: user error (ErrorClosed)\n"},
+      {"content-length", head + "Content-Length: 999999999999999999\r\n\r\nhello",
+       "sorvane: user error (ErrorClosed)\n"},
+      {"content-length", head + "Content-Length: 3\r\n\r\n", "sorvane: user error (ErrorClosed)\n"},
+      {"chunked", chunked + "3\r\nabc\r\n 3\r\ndef\r\n0\r\n\r\n", invalidSizeLine(" 3\\r\\n")},
+      {"chunked", chunked + "3\r\nabc\r\n-3\r\ndef\r\n0\r\n\r\n", invalidSizeLine("-3\\r\\n")},
+      {"chunked", chunked + "3\r\nabc\r\nzz\r\n\r\n", invalidSizeLine("zz\\r\\n")},
+      {"chunked", chunked + "3\r\nabc\r\n\r\n0\r\n\r\n", invalidSizeLine("\\r\\n")},
+      {"chunked", chunked + "ffffffffffffffffffff\r\nabc", "sorvane: user error (ErrorClosed)\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.framing) + ": " + c.response.substr(head.size());
+    ScriptedServer server(respondWith(c.response));
+    const ProcessResult r = fetch(server);
+    EXPECT_EQ(r.exitStatus, 1) << name;
+    EXPECT_EQ(r.err, c.err) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_FALSE(exists(dir / "out")) << name;
   }
 }
 

@@ -107,6 +107,67 @@ TEST_F(WholeRun, OutputFailures) {
   EXPECT_FALSE(exists(dir / "out/002_empty.txt"));
 }
 
+// An empty word (an unset shell variable, say) names no directory: the run
+// fails where the directory is made, and nothing lands in the root.
+TEST_F(WholeRun, EmptyDirectoryWordWritesNoFile) {
+  // Named after the test's own directory, so that no other file can be mistaken for it.
+  const std::string suffix = std::filesystem::path(dir.path()).filename().string();
+  const ProcessResult r = run("1\n" + prefix() + "\n" + suffix + "\n", "");
+  const bool inRoot = exists("/000_" + suffix);
+  if (inRoot) std::filesystem::remove("/000_" + suffix);
+  EXPECT_FALSE(inRoot);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "sorvane: CreateDirectory \"\": does not exist (No such file or directory)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the list file";
+}
+
+// A write past the file-size limit fails like any other write, with its
+// report, instead of the signal ending the process. The files before it are
+// complete, the one being written is cut short under its name, later ones are
+// not written.
+TEST_F(WholeRun, FileSizeLimitEndsTheRunWithAReport) {
+  writeFile(dir / "list.txt", "1\n" + prefix() + "\nsmall.txt\nbinary.bin\nempty.txt\n");
+  ProcessOptions options = inDirectory(dir.path());
+  options.fileSizeLimit = 64 << 10;
+  const ProcessResult r = runSorvane({"list.txt", "out"}, options);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "sorvane: out/001_binary.bin: hPutBuf: permission denied (File too large)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(dir / "out/000_small.txt"), site("small.txt"));
+  EXPECT_TRUE(readFile(dir / "out/001_binary.bin") == site("binary.bin").substr(0, 64 << 10));
+  EXPECT_FALSE(exists(dir / "out/002_empty.txt"));
+}
+
+// In a double-byte locale the second byte of a character may be 0x5C: 表 is
+// 95 5C in Shift_JIS. Only the character "\" separates, never such a byte.
+TEST_F(WholeRun, TrailByteOfADoubleByteCharacterIsNoSeparator) {
+  const std::string charmap = "/usr/share/i18n/charmaps/SHIFT_JIS.gz";
+  const std::string source = "/usr/share/i18n/locales/ja_JP";
+  if (!exists(charmap) || !exists(source)) {
+    GTEST_SKIP() << "no Shift_JIS locale sources (" << charmap << ", " << source
+                 << "); the Debian package locales has them";
+  }
+  TempDir locales;
+  const ProcessResult built = runProcess(
+      "/usr/bin/localedef",
+      {"--no-warnings=ascii", "-i", "ja_JP", "-f", "SHIFT_JIS", locales / "ja_JP.SJIS"});
+  if (built.exitStatus != 0) GTEST_SKIP() << "localedef built no ja_JP.SJIS: " << built.err;
+
+  const std::string word = "\x95\x5C";
+  writeFile(dir / "list.txt", "1\n" + prefix() + "\nsmall.txt\n");
+  const ProcessResult r = runSorvane(
+      {"list.txt", word},
+      inDirectory(dir.path(), {{"LOCPATH", locales.path()}, {"LC_ALL", "ja_JP.SJIS"}}));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_FALSE(exists(dir / "\x95")) << "the word was cut at its 0x5C byte";
+  EXPECT_EQ(readFile(dir / (word + "/000_small.txt")), site("small.txt"));
+}
+
 TEST_F(WholeRun, ThousandAndOneUrlsDropThePaddingAtAThousand) {
   std::string list = "1001\n";
   for (int i = 0; i < 1001; ++i) list += prefix() + "\n";

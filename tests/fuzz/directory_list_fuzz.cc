@@ -1,7 +1,8 @@
 // The directories that making the output directory may call for, from any
-// output directory word: never an empty list, never an empty entry, deepest
-// first with each parent a leading part of the entry before it, and the deepest
-// the directory that the output paths (the word as typed) lead into.
+// output directory word: never an empty list, never an empty entry but the one
+// empty path of the empty word, deepest first with each parent a leading part of
+// the entry before it, and the deepest the directory that the output paths (the
+// word as typed) lead into.
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ void run(std::string_view word) {
   const std::string text = std::string(word) + "/";
   const std::vector<std::string> list = directoryList(text);
   const std::string input = shown(word);
+  if (word.empty()) {
+    FUZZ_CHECK(list == std::vector<std::string>{""}, "the empty word lists another path");
+    return;
+  }
   FUZZ_CHECK(!list.empty(), input);
   FUZZ_CHECK(systemReading(list.front()) == systemReading(text),
              input + ": the deepest is " + shown(list.front()));

@@ -1,8 +1,8 @@
 // The response reader over a connection whose transport hands out raw response
 // bytes in small pieces. The outcome (body or exchange failure) must be that of a
 // plain reading of the same bytes held whole in memory; a Content-Length body is
-// never longer than its length; memory stays near what was received; the
-// transport is used in order (nothing after its close, closed once).
+// exactly its length, anything else a failure; memory stays near what was
+// received; the transport is used in order (nothing after its close, closed once).
 //
 // Input: byte 0 sets the piece size and whether the stream ends in a reset
 // instead of its end; byte 1 sets the connection's receive size; the rest is
@@ -234,6 +234,9 @@ class PlainReading {
                                            headBytesAsText(*length));
       }
       failed = block(*contentLength, data);
+      if (!failed && data.size() < static_cast<uint64_t>(*contentLength)) {
+        failed = ExchangeFailure::errorClosed();
+      }
     } else {
       if (!open_) return ExchangeFailure::errorClosed();
       data = in_.substr(at_);
@@ -248,7 +251,11 @@ class PlainReading {
     std::string l;
     for (;;) {
       if (MaybeFailure f = line(l)) return f;
-      const int64_t size = chunkSize(l);
+      if (l.empty()) break;
+      if (hex(l[0]) < 0) {
+        return ExchangeFailure::errorParse("Invalid chunk-size line: " + headBytesAsText(l));
+      }
+      const int64_t size = chunkSize(l).value();
       if (size == 0) break;
       if (MaybeFailure f = block(size, data)) return f;
       if (MaybeFailure f = line(l)) return f;
@@ -317,7 +324,7 @@ void run(const uint8_t* data, size_t size) {
     FUZZ_CHECK(capacity == body->size(), "a body of " + std::to_string(body->size()) +
                                              " bytes keeps room for " + std::to_string(capacity));
     if (plain.contentLength) {
-      FUZZ_CHECK(static_cast<uint64_t>(body->size()) <= static_cast<uint64_t>(*plain.contentLength),
+      FUZZ_CHECK(static_cast<uint64_t>(body->size()) == static_cast<uint64_t>(*plain.contentLength),
                  context);
     }
   } else {

@@ -120,12 +120,14 @@ TEST(HeaderLines, Parse) {
 TEST(ChunkSize, Table) {
   struct Case {
     std::string line;
-    int64_t size;
+    std::optional<int64_t> size;  // nothing: the line is no size line
   };
+  const std::optional<int64_t> none;
   const Case cases[] = {
       {"5\r\n", 5},          {"5;ext=1\r\n", 5},     {"1a\r\n", 26},  {"FF\n", 255},
-      {"0\r\n", 0},          {"\r\n", 0},            {"", 0},         {" 5\r\n", 0},
-      {"x5\r\n", 0},         {"10 junk\r\n", 16},    {"7fffffffffffffff\r\n", INT64_MAX},
+      {"0\r\n", 0},          {"\r\n", none},         {"", none},      {" 5\r\n", none},
+      {"x5\r\n", none},      {"-3\r\n", none},       {"zz\r\n", none},
+      {"10 junk\r\n", 16},   {"7fffffffffffffff\r\n", INT64_MAX},
       {"8000000000000000\r\n", INT64_MAX},           {"ffffffffffffffffffff\r\n", INT64_MAX},
       {"000000000000000000001\r\n", 1},
   };

@@ -134,7 +134,11 @@ const std::vector<Case>& cases() {
        fail(R"~(ErrorParse "unrecognized content-length value x")~"), true},
       {"head cut off, 600", "HTTP/1.1 600 X",
        fail(R"~(ErrorParse "Invalid response: Response code 600 not recognised")~"), true},
-      {"content-length body cut short", kOk + "Content-Length: 10\r\n\r\nabcd", body("abcd"), false},
+      {"content-length body cut short", kOk + "Content-Length: 10\r\n\r\nabcd", fail("ErrorClosed"),
+       true},
+      {"content-length body absent", kOk + "Content-Length: 3\r\n\r\n", fail("ErrorClosed"), true},
+      {"content-length beyond memory, few bytes",
+       kOk + "Content-Length: 999999999999999999\r\n\r\nabcde", fail("ErrorClosed"), true},
       // Framing.
       {"chunked in any case and spacing",
        kOk + "Transfer-Encoding:   CHUNKED \t\r\n\r\n3\r\nabc\r\n0\r\n\r\n", body("abc"), false},
@@ -183,10 +187,18 @@ const std::vector<Case>& cases() {
        false},
       {"hex chunk size, the line after the data ignored",
        kChunked + "A\r\n0123456789XX\r\n0\r\n\r\n", body("0123456789"), false},
-      {"size line starting with a space is the last chunk",
-       kChunked + "3\r\nabc\r\n 4\r\nefgh\r\n0\r\n\r\n", body("abc"), false},
-      {"size line without digits is the last chunk", kChunked + "3\r\nabc\r\nzz\r\n\r\n",
-       body("abc"), false},
+      {"size line starting with a space", kChunked + "3\r\nabc\r\n 4\r\nefgh\r\n0\r\n\r\n",
+       fail(R"~(ErrorParse "Invalid chunk-size line:  4\r\n")~"), true},
+      {"size line without digits", kChunked + "3\r\nabc\r\nzz\r\n\r\n",
+       fail(R"~(ErrorParse "Invalid chunk-size line: zz\r\n")~"), true},
+      {"negative size line", kChunked + "-3\r\nabc\r\n0\r\n\r\n",
+       fail(R"~(ErrorParse "Invalid chunk-size line: -3\r\n")~"), true},
+      {"blank size line", kChunked + "3\r\nabc\r\n\r\n0\r\n\r\n",
+       fail(R"~(ErrorParse "Invalid chunk-size line: \r\n")~"), true},
+      {"blank LF size line first", kChunked + "\n3\r\nabc\r\n0\r\n\r\n",
+       fail(R"~(ErrorParse "Invalid chunk-size line: \n")~"), true},
+      {"size line without digits then the end", kChunked + "3\r\nabc\r\nzz",
+       fail(R"~(ErrorParse "Invalid chunk-size line: zz\n")~"), true},
       {"last chunk then the end", kChunked + "3\r\nabc\r\n0\r\n", body("abc"), true},
       {"trailer then the end", kChunked + "3\r\nabc\r\n0\r\nX: 1\r\n", body("abc"), true},
       {"chunked cut off after data", kChunked + "3\r\nabc\r\n", fail("ErrorClosed"), true},
@@ -302,8 +314,8 @@ TEST(ReadResponse, GracefulCloseOfASilentServerIsBounded) {
 
 TEST(ReadResponseMemory, AnnouncedLengthCostsOnlyWhatIsSent) {
   Reading r(piecesOf(kOk + "Content-Length: 999999999999\r\n\r\n0123456789", 0));
-  EXPECT_EQ(r.shown(), "body:0123456789");
-  EXPECT_EQ(r.body().capacity(), 10u);
+  EXPECT_EQ(r.shown(), "fail:ErrorClosed");
+  for (size_t capacity : r.log->receiveCapacities) EXPECT_LE(capacity, size_t{4} << 20);
 }
 
 TEST(ReadResponseMemory, ChunkSizeBeyondMemoryCostsOnlyWhatIsSent) {

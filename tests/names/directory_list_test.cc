@@ -28,7 +28,8 @@ const Row kRows[] = {
     {"d:rel", {"d:rel", "d:"}},
     {"/srv/out", {"\\srv\\out", "\\srv", "\\"}},
     {"//host/share/out", {"\\\\host\\share\\out", "\\\\host\\share", "\\\\host\\"}},
-    {"", {"\\"}},
+    // An empty word names no directory, and never the root.
+    {"", {""}},
     {".", {"."}},
     // Further forms of drives and separators.
     {"D:/x", {"D:\\x", "D:\\"}},
@@ -88,6 +89,7 @@ std::string linuxReading(std::string path) {
 // word as typed, lead into.
 TEST(DirectoryListTest, DeepestDirectoryIsTheOneTheOutputPathsName) {
   for (const Row& row : kRows) {
+    if (row.word.empty()) continue;  // its paths are never written to
     const std::string text = row.word + "/";
     const List list = directoryList(text);
     EXPECT_FALSE(list.empty()) << "word \"" << row.word << "\"";
@@ -99,7 +101,7 @@ TEST(DirectoryListTest, DeepestDirectoryIsTheOneTheOutputPathsName) {
 TEST(DirectoryListTest, NoEntryButADriveOrTheRootEndsInASeparator) {
   for (const Row& row : kRows) {
     for (const std::string& entry : directoryList(row.word + "/")) {
-      if (entry.back() != '\\') continue;
+      if (entry.empty() || entry.back() != '\\') continue;
       EXPECT_EQ(directoryList(entry).size(), 1u) << "entry \"" << entry << "\" of \"" << row.word << "\"";
     }
   }

@@ -71,10 +71,10 @@ TEST(MakeOutputDirectoryTest, OutputDirectoryThatIsAFile) {
 
 TEST(MakeOutputDirectoryTest, RefusedAccessToAnExistingDirectoryIsIgnored) {
   FakeFileSystem fs;
-  fs.directoryAnswers["\\"] = {testing::accessDenied()};
-  fs.statuses["\\"] = PathStatus::kDirectory;
-  EXPECT_EQ(failureOf(fs, "/"), "");
-  EXPECT_EQ(fs.calls, (Calls{"mkdir \\", "stat \\"}));
+  fs.directoryAnswers["\\srv"] = {testing::accessDenied()};
+  fs.statuses["\\srv"] = PathStatus::kDirectory;
+  EXPECT_EQ(failureOf(fs, "/srv/"), "");
+  EXPECT_EQ(fs.calls, (Calls{"mkdir \\srv", "stat \\srv"}));
 }
 
 TEST(MakeOutputDirectoryTest, RefusedAccessWhereNoDirectoryIsStands) {

@@ -77,6 +77,12 @@ pid_t forkAndExec(const std::string& program, const std::vector<std::string>& ar
   const int devNull = ::open("/dev/null", O_RDONLY);
   if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
   if (directory != nullptr && ::chdir(directory) != 0) ::_exit(126);
+  if (options.fileSizeLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                       static_cast<rlim_t>(options.fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
   if (network != nullptr && network->enter() != 0) ::_exit(125);
   ::execve(program.c_str(), argv.data(), envp.data());
   ::_exit(127);

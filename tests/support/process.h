@@ -25,6 +25,9 @@ struct ProcessOptions {
   std::string argv0;                       // empty: the program path
   double timeoutSeconds = 60;              // then the process is killed
   const PrivateNetwork* network = nullptr;  // when set, the process runs in it
+  // The child's file-size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ at its
+  // default action as a shell leaves it; negative: inherited.
+  long long fileSizeLimit = -1;
 };
 
 // Options that run in `directory`, with `env` added.
