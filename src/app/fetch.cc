@@ -20,6 +20,10 @@ Body fetchURL(const std::string& url, const Connector& connect) {
   if (isHttps(*uri)) throw Failure::user("https not supported");
 
   Connection connection(connect(endpoint.host, endpoint.port));
+  // Completed twice on purpose. The second completion changes no value, but moves
+  // User-Agent and then Connection to the front again, ahead of the Host that the
+  // first one put there: Connection, User-Agent, Host, Content-Length, Authorization
+  // is the order on the wire.
   const Request request = completeHeaders(completeHeaders(newGetRequest(*uri)));
   auto outcome = exchange(connection, request);
   if (auto* failure = std::get_if<ExchangeFailure>(&outcome)) throw Failure::user(failure->text());

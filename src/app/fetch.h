@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "http/body.h"
-#include "http/transport.h"
+#include "body/body.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 

@@ -9,7 +9,7 @@
 
 namespace sorvane {
 
-struct DecodeResult {
+struct [[nodiscard]] DecodeResult {
   size_t consumed = 0;       // bytes of the input turned into code points
   bool undecodable = false;  // decoding stopped at an undecodable byte at input[consumed]
   int error = 0;             // a system error code of the conversion itself, or 0

@@ -1,27 +1,42 @@
 #include "failure/failure.h"
 
-#include <array>
+#include <string>
 
 namespace sorvane {
 
 namespace {
-
-constexpr std::array<std::string_view, 19> kTypeTexts = {
-    "already exists",     "does not exist",          "resource busy",
-    "resource exhausted", "end of file",             "illegal operation",
-    "permission denied",  "user error",              "unsatisfied constraints",
-    "system error",       "protocol error",          "failed",
-    "invalid argument",   "inappropriate type",      "hardware fault",
-    "unsupported operation", "timeout",              "resource vanished",
-    "interrupted",
-};
 
 // The program's source name as it appears in call sites and spans.
 constexpr std::string_view kSource = "sorvane";
 
 }  // namespace
 
-std::string_view typeText(IoType type) { return kTypeTexts[static_cast<size_t>(type)]; }
+// A switch rather than a table indexed by the enum: a type without its text does
+// not compile (-Wswitch).
+std::string_view typeText(IoType type) {
+  switch (type) {
+    case IoType::kAlreadyExists: return "already exists";
+    case IoType::kDoesNotExist: return "does not exist";
+    case IoType::kResourceBusy: return "resource busy";
+    case IoType::kResourceExhausted: return "resource exhausted";
+    case IoType::kEndOfFile: return "end of file";
+    case IoType::kIllegalOperation: return "illegal operation";
+    case IoType::kPermissionDenied: return "permission denied";
+    case IoType::kUserError: return "user error";
+    case IoType::kUnsatisfiedConstraints: return "unsatisfied constraints";
+    case IoType::kSystemError: return "system error";
+    case IoType::kProtocolError: return "protocol error";
+    case IoType::kFailed: return "failed";
+    case IoType::kInvalidArgument: return "invalid argument";
+    case IoType::kInappropriateType: return "inappropriate type";
+    case IoType::kHardwareFault: return "hardware fault";
+    case IoType::kUnsupportedOperation: return "unsupported operation";
+    case IoType::kTimeout: return "timeout";
+    case IoType::kResourceVanished: return "resource vanished";
+    case IoType::kInterrupted: return "interrupted";
+  }
+  return "failed";
+}
 
 std::string ioFailureText(const std::optional<std::string>& path, std::string_view operation,
                           IoType type, std::string_view description) {
@@ -47,7 +62,11 @@ Failure Failure::callSite(std::string message, int line, int column) {
   std::string text = std::move(message);
   text += "\nCallStack (from HasCallStack):\n  error, called at ";
   text += kSource;
-  text += ":" + std::to_string(line) + ":" + std::to_string(column) + " in main:Main";
+  text += ':';
+  text += std::to_string(line);
+  text += ':';
+  text += std::to_string(column);
+  text += " in main:Main";
   return Failure(FailureKind::kCallSite, IoType::kFailed, std::move(text));
 }
 

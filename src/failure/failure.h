@@ -39,7 +39,7 @@ std::string_view typeText(IoType type);
 enum class FailureKind { kCallSite, kPlain, kPattern, kIo };
 
 // All texts are UTF-8 (see text/utf8.h for the escapes of undecodable bytes).
-class Failure : public std::exception {
+class [[nodiscard]] Failure : public std::exception {
  public:
   // A failure raised at a call site of the program, with its line and column.
   static Failure callSite(std::string message, int line, int column);

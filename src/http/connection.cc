@@ -163,8 +163,9 @@ MaybeFailure Connection::writeBytes(std::string_view bytes) {
 
 void Connection::quickClose() {
   if (!open_) return;
-  // Writes are unbuffered, so there is nothing to flush first.
-  transport_->shutdownSend();
+  // Writes are unbuffered, so there is nothing to flush first; a failed shutdown
+  // changes nothing, as the transport is released next anyway.
+  (void)transport_->shutdownSend();
   release();
 }
 

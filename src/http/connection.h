@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "http/exchange_failure.h"
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 
@@ -45,18 +45,18 @@ class Connection {
   // Replaces `line` with the bytes up to and including the next LF. At the end of
   // the stream a partial line gets an LF added; with no byte left, `line` is empty
   // and, when closeAtEnd() is on, the connection is closed (quick close) first.
-  MaybeFailure readLineBytes(std::string& line);
+  [[nodiscard]] MaybeFailure readLineBytes(std::string& line);
 
   // Appends up to `n` bytes to `into`; fewer only when the stream ends, which is
   // no failure and leaves the connection open. A negative `n` fails.
-  MaybeFailure readBytes(int64_t n, Body& into);
+  [[nodiscard]] MaybeFailure readBytes(int64_t n, Body& into);
 
   // Appends every byte up to the end of the stream to `into`, then quick-closes.
-  MaybeFailure readToEnd(Body& into);
+  [[nodiscard]] MaybeFailure readToEnd(Body& into);
 
   // Sends all of `bytes`; ErrorClosed on a closed connection, ErrorMisc when a
   // send fails.
-  MaybeFailure writeBytes(std::string_view bytes);
+  [[nodiscard]] MaybeFailure writeBytes(std::string_view bytes);
 
   // Shuts down the sending direction and releases the transport. Failures are
   // ignored; the connection is closed afterwards. Does nothing when closed.

@@ -20,8 +20,9 @@ bool saysClose(const Request& request) {
 
 void sendRequest(Connection& connection, const Request& request) {
   if (saysClose(request)) connection.setCloseAtEnd(true);
-  connection.writeBytes(requestText(request));
-  connection.writeBytes(request.body);
+  // A failed write is not reported here: the reading that follows meets its cause.
+  (void)connection.writeBytes(requestText(request));
+  (void)connection.writeBytes(request.body);
 }
 
 ExchangeOutcome exchange(Connection& connection, const Request& request) {

@@ -15,6 +15,6 @@ void sendRequest(Connection& connection, const Request& request);
 
 // sendRequest, then readResponse. An exception escaping either (out of memory)
 // gracefully closes the connection on its way out.
-ExchangeOutcome exchange(Connection& connection, const Request& request);
+[[nodiscard]] ExchangeOutcome exchange(Connection& connection, const Request& request);
 
 }  // namespace sorvane

@@ -11,7 +11,7 @@ namespace sorvane {
 
 enum class ExchangeFailureKind { kErrorClosed, kErrorParse, kErrorMisc };
 
-class ExchangeFailure {
+class [[nodiscard]] ExchangeFailure {
  public:
   // The connection was closed (or the stream ended) where bytes were needed.
   static ExchangeFailure errorClosed();

@@ -31,7 +31,7 @@ void noteHeader(std::string_view joined, Head& head) {
   }
 }
 
-MaybeFailure readHead(Connection& connection, Head& head) {
+[[nodiscard]] MaybeFailure readHead(Connection& connection, Head& head) {
   std::string line;
   do {
     if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
@@ -53,12 +53,12 @@ MaybeFailure readHead(Connection& connection, Head& head) {
 }
 
 // Fails after the graceful close, as every failure decided past the status line.
-ExchangeOutcome failAfterClose(Connection& connection, ExchangeFailure failure) {
+[[nodiscard]] ExchangeOutcome failAfterClose(Connection& connection, ExchangeFailure failure) {
   connection.gracefulClose();
   return failure;
 }
 
-MaybeFailure readChunked(Connection& connection, Body& body) {
+[[nodiscard]] MaybeFailure readChunked(Connection& connection, Body& body) {
   std::string line;
   for (;;) {
     if (MaybeFailure failed = connection.readLineBytes(line)) return failed;
@@ -80,7 +80,7 @@ MaybeFailure readChunked(Connection& connection, Body& body) {
   return std::nullopt;
 }
 
-ExchangeOutcome readBody(Connection& connection, const Head& head) {
+[[nodiscard]] ExchangeOutcome readBody(Connection& connection, const Head& head) {
   Body body;
   MaybeFailure failed;
   if (const std::optional<std::string>& coding = head.transferEncoding) {
@@ -136,7 +136,7 @@ ExchangeOutcome readResponse(Connection& connection, std::string_view requestByt
         }
         ++retries;
         // A failed write shows up in the reading that follows.
-        connection.writeBytes(requestBytes);
+        (void)connection.writeBytes(requestBytes);
         continue;
       case StatusDecision::kUnrecognised:
         return failAfterClose(

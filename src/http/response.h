@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "http/connection.h"
 #include "http/exchange_failure.h"
 
@@ -22,6 +22,6 @@ using ExchangeOutcome = std::variant<Body, ExchangeFailure>;
 // Reads the response on `connection`, writing `requestBytes` (the request as sent,
 // body included) again after each 417 answer. Closes the connection as the
 // outcome requires; the body's capacity is trimmed to its size.
-ExchangeOutcome readResponse(Connection& connection, std::string_view requestBytes);
+[[nodiscard]] ExchangeOutcome readResponse(Connection& connection, std::string_view requestBytes);
 
 }  // namespace sorvane

@@ -7,6 +7,9 @@ namespace sorvane {
 
 namespace {
 
+// Bytes asked for by one read: 8096, not 8192, on purpose. The block edges decide
+// how far the file has been read when a line is handed out, and so which lines
+// come before a read that fails.
 constexpr size_t kBlockSize = 8096;
 constexpr size_t kCharsPerStep = 2048;
 

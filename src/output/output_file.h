@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "platform/file_system.h"
 
 namespace sorvane {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "http/body.h"
+#include "body/body.h"
 #include "platform/file_system.h"
 
 namespace sorvane {

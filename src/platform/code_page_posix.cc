@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/code_page_posix.h"
 #include "platform/locale_posix.h"
 
 namespace sorvane {
@@ -29,17 +30,14 @@ std::optional<uint32_t> decimal(std::string_view s) {
 
 }  // namespace
 
-namespace posix {
-
-std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
+std::optional<uint32_t> posix::codePageOfCharset(std::string_view charset) {
+  if (readsAsUtf8(charset)) return 65001;
   const std::string name = upper(charset);
   struct Entry {
     std::string_view name;
     uint32_t codePage;
   };
-  // The C locale's ASCII is read as UTF-8, so that every word survives unchanged.
   static constexpr Entry kFixed[] = {
-      {"UTF-8", 65001},       {"UTF8", 65001},       {"ANSI_X3.4-1968", 65001},
       {"KOI8-R", 20866},      {"KOI8-U", 21866},     {"EUC-JP", 51932},
       {"GB18030", 54936},     {"GBK", 936},          {"GB2312", 936},
       {"BIG5", 950},          {"EUC-KR", 51949},     {"CP949", 949},
@@ -74,8 +72,6 @@ std::optional<uint32_t> codePageOfCharset(std::string_view charset) {
   }
   return std::nullopt;
 }
-
-}  // namespace posix
 
 uint32_t runCodePage() {
   static const uint32_t codePage = [] {

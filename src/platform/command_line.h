@@ -12,8 +12,8 @@ struct CommandLine {
   std::vector<std::string> words;
 };
 
-// Reads the process's command line. Decoding follows the locale's character set,
-// never the run's code page.
+// Reads the process's command line. Decoding follows the system's rule for command
+// lines (on POSIX, the locale's character set), never the run's code page.
 CommandLine readCommandLine(int argc, char** argv);
 
 }  // namespace sorvane

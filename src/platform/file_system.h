@@ -15,7 +15,7 @@
 namespace sorvane {
 
 // The outcome of one call that creates a directory.
-struct DirectoryAttempt {
+struct [[nodiscard]] DirectoryAttempt {
   bool created = false;
   // The call met a sharing violation: repeating it after a pause may succeed.
   bool sharingViolation = false;
@@ -36,13 +36,13 @@ class OutputFile {
   virtual ~OutputFile() = default;
   // Writes all of `bytes`, in order. Returns 0, or the error code of the write
   // that failed (some bytes may have reached the file).
-  virtual int write(std::string_view bytes) = 0;
+  [[nodiscard]] virtual int write(std::string_view bytes) = 0;
   // Writes out anything buffered and closes the file. Returns 0 or the error code.
   // Call it at most once.
-  virtual int close() = 0;
+  [[nodiscard]] virtual int close() = 0;
 };
 
-struct OpenedFile {
+struct [[nodiscard]] OpenedFile {
   std::unique_ptr<OutputFile> file;  // null when the open failed
   int error = 0;                     // error code (platform/system_error.h) of the failure
 };

@@ -6,45 +6,20 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/descriptor_posix.h"
 #include "platform/file_system.h"
 #include "platform/paths_posix.h"
 #include "platform/system_error.h"
+#include "platform/system_error_posix.h"
 
 namespace sorvane {
 
 namespace {
 
-// The class of a failed mkdir. A missing or non-directory parent is "does not
-// exist", so that the parent is tried next and a file in the way is found there.
-IoType directoryFailureClass(int code) {
-  switch (code) {
-    case ENOENT: case ENOTDIR: case ENAMETOOLONG:
-      return IoType::kDoesNotExist;
-    case EEXIST:
-      return IoType::kAlreadyExists;
-    case EACCES: case EPERM: case EROFS: case EBUSY:
-      return IoType::kPermissionDenied;
-    case ENOSPC: case EDQUOT: case ENOMEM: case EMLINK:
-      return IoType::kResourceExhausted;
-    default:
-      return IoType::kInvalidArgument;
-  }
-}
-
-bool isTrailingSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string systemMessage(int code) {
-  std::string message = errorMessage(code);
-  while (!message.empty() && isTrailingSpace(message.back())) message.pop_back();
-  return message;
-}
-
 // The bytes that name `path` to the kernel, or nothing when a NUL inside it
 // would make the kernel see a shorter name than the one given.
 bool kernelPath(const std::string& path, std::string& bytes) {
-  bytes = osPath(path);
+  bytes = posix::osPath(path);
   return bytes.find('\0') == std::string::npos;
 }
 
@@ -53,12 +28,7 @@ constexpr size_t kWritePiece = size_t{256} << 10;
 
 class PosixOutputFile final : public OutputFile {
  public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
-  ~PosixOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  PosixOutputFile(const PosixOutputFile&) = delete;
-  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+  explicit PosixOutputFile(posix::Descriptor file) : file_(std::move(file)) {}
 
   int write(std::string_view bytes) override {
     const char* next = bytes.data();
@@ -66,7 +36,7 @@ class PosixOutputFile final : public OutputFile {
     while (left > 0) {
       // The page cache sizes its folios by the write: one call for a large body
       // asks for high-order pages, measured several times slower than pieces.
-      const ssize_t n = ::write(fd_, next, std::min(left, kWritePiece));
+      const ssize_t n = ::write(file_.get(), next, std::min(left, kWritePiece));
       if (n < 0) {
         if (errno == EINTR) continue;
         return errno;
@@ -79,17 +49,10 @@ class PosixOutputFile final : public OutputFile {
     return 0;
   }
 
-  int close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    // Linux releases the descriptor even when close is interrupted, so it is
-    // never repeated (a repeat could close a descriptor opened meanwhile).
-    if (::close(fd) != 0 && errno != EINTR) return errno;
-    return 0;
-  }
+  int close() override { return file_.close(); }
 
  private:
-  int fd_;
+  posix::Descriptor file_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -109,8 +72,8 @@ class PosixFileSystem final : public FileSystem {
       }
       code = errno;
     }
-    attempt.type = directoryFailureClass(code);
-    attempt.message = systemMessage(code);
+    attempt.type = directoryFailureType(code);
+    attempt.message = errorMessage(code);
     return attempt;
   }
 
@@ -136,7 +99,7 @@ class PosixFileSystem final : public FileSystem {
       opened.error = errno;
       return opened;
     }
-    auto file = std::make_unique<PosixOutputFile>(fd);
+    posix::Descriptor file(fd);
     // Devices and pipes are written as they are; only a regular file has a length to cut.
     struct stat status;
     if (::fstat(fd, &status) != 0) {
@@ -155,7 +118,7 @@ class PosixFileSystem final : public FileSystem {
         return opened;
       }
     }
-    opened.file = std::move(file);
+    opened.file = std::make_unique<PosixOutputFile>(std::move(file));
     return opened;
   }
 

@@ -6,7 +6,7 @@
 
 namespace sorvane {
 
-struct ReadResult {
+struct [[nodiscard]] ReadResult {
   size_t bytes = 0;  // 0 with error 0 is the end of the file
   int error = 0;     // a system error code (platform/system_error.h), 0 on success
 };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_posix.h"
 #include "platform/input_file.h"
 #include "platform/locale_posix.h"
 #include "platform/system_error.h"
@@ -14,21 +15,18 @@ namespace {
 
 class PosixInputFile final : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
-  ~PosixInputFile() override { ::close(fd_); }
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
+  explicit PosixInputFile(posix::Descriptor file) : file_(std::move(file)) {}
 
   ReadResult read(char* buffer, size_t capacity) override {
     for (;;) {
-      const ssize_t n = ::read(fd_, buffer, capacity);
+      const ssize_t n = ::read(file_.get(), buffer, capacity);
       if (n >= 0) return {static_cast<size_t>(n), 0};
       if (errno != EINTR) return {0, errno};
     }
   }
 
  private:
-  int fd_;
+  posix::Descriptor file_;  // closed with the file; a read-only close has nothing to report
 };
 
 }  // namespace
@@ -40,13 +38,16 @@ std::unique_ptr<InputFile> openInputFile(const std::string& path) {
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw systemFailure(path, "openFile", errno);
+  if (fd < 0) {
+    const int code = errno;
+    throw systemFailure(path, "openFile", code);
+  }
+  posix::Descriptor file(fd);
   struct stat status;
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
     throw systemFailure(path, "openFile", EISDIR);
   }
-  return std::make_unique<PosixInputFile>(fd);
+  return std::make_unique<PosixInputFile>(std::move(file));
 }
 
 }  // namespace sorvane

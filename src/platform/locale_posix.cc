@@ -13,11 +13,17 @@ namespace sorvane::posix {
 
 namespace {
 
-bool localeIsUtf8() {
-  const std::string& set = localeCharset();
-  // The C locale's ASCII is read as UTF-8, so that any word survives unchanged.
-  return set == "UTF-8" || set == "utf8" || set == "ANSI_X3.4-1968";
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
 }
+
+bool localeIsUtf8() { return readsAsUtf8(localeCharset()); }
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
 size_t utf8SequenceLength(std::string_view s) {
@@ -49,6 +55,11 @@ const std::string& localeCharset() {
     return std::string(nl_langinfo(CODESET));
   }();
   return charset;
+}
+
+bool readsAsUtf8(std::string_view charset) {
+  return equalsIgnoringCase(charset, "UTF-8") || equalsIgnoringCase(charset, "UTF8") ||
+         equalsIgnoringCase(charset, "ANSI_X3.4-1968");
 }
 
 std::string decodeLocaleBytes(std::string_view bytes) {

@@ -20,7 +20,7 @@ enum class ConversionStop {
   kError,       // the conversion itself failed (`error`)
 };
 
-struct ConversionResult {
+struct [[nodiscard]] ConversionResult {
   size_t consumed = 0;  // bytes converted
   size_t produced = 0;  // code points written
   ConversionStop stop = ConversionStop::kInputEnd;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Operating-system error codes (errno on POSIX) as the program shows them. This is
-// the one place where a system error code becomes a failure type and text.
+// Runtime-library error codes (errno) as the program shows them: the one place
+// where such a code becomes a failure type and text. The classes are the same on
+// every platform (system_error.cc); the texts are each platform's own.
 
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ namespace sorvane {
 // table does not list, and for 0).
 IoType ioTypeOfError(int code);
 
-// The runtime library's message for an error code (strerror).
+// The runtime library's message for an error code (strerror), without trailing
+// white space.
 std::string errorMessage(int code);
 
 // The I/O failure text for a failed operation, e.g.
@@ -26,6 +28,10 @@ std::string systemFailureText(const std::optional<std::string>& path, std::strin
 // The same, as the run-ending failure.
 Failure systemFailure(const std::optional<std::string>& path, std::string_view operation,
                       int code);
+
+// The description that a failed socket call shows for a system error code, e.g.
+// "Connection refused (WSAECONNREFUSED)".
+std::string socketErrorDescription(int code);
 
 // Codes that portable code needs to produce or recognise.
 int timeoutErrorCode();

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/system_error.h"
 #include "platform/winsock_error_win32.h"
@@ -16,6 +17,12 @@ std::string errorMessage(int code) {
   // The runtime library's own text; the run has one thread.
   const char* message = std::strerror(code);
   return message != nullptr ? message : "";
+}
+
+std::string socketErrorDescription(int code) {
+  const std::string_view description = win32::winsockErrorDescription(code);
+  if (!description.empty()) return std::string(description);
+  return "Unknown WinSock error: " + std::to_string(static_cast<unsigned>(code));
 }
 
 }  // namespace sorvane

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 
@@ -12,9 +12,5 @@ namespace sorvane {
 // `port`, using the first address of the lookup only. Throws the connection
 // failures: "getAddrInfo", "socket", "setSocketOption", "connect".
 std::unique_ptr<Transport> openTcpConnection(const std::string& host, int64_t port);
-
-// The description that a failed socket call shows for a system error code, e.g.
-// "Connection refused (WSAECONNREFUSED)".
-std::string socketErrorDescription(int code);
 
 }  // namespace sorvane

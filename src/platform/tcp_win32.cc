@@ -128,12 +128,6 @@ class TcpTransport final : public Transport {
 
 }  // namespace
 
-std::string socketErrorDescription(int code) {
-  const std::string_view description = win32::winsockErrorDescription(code);
-  if (!description.empty()) return std::string(description);
-  return "Unknown WinSock error: " + std::to_string(static_cast<unsigned>(code));
-}
-
 std::unique_ptr<Transport> openTcpConnection(const std::string& host, int64_t port) {
   // Started by the first connection of the run, before its lookup.
   static const SocketsSession sockets;

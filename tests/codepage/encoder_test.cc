@@ -66,7 +66,8 @@ TEST(EncodeText, EveryCharacterOfEveryTableEncodesToAByteThatDecodesToIt) {
       const char32_t c = t.chars[b];
       if (c == kUndefinedByte) continue;
       const std::string bytes = encodeText(t.codePage, textOf(std::u32string(1, c)));
-      ASSERT_EQ(bytes.size(), 1u) << t.codePage << " byte " << b;
+      EXPECT_EQ(bytes.size(), 1u) << t.codePage << " byte " << b;
+      if (bytes.size() != 1) continue;
       EXPECT_EQ(t.chars[static_cast<unsigned char>(bytes[0])], c) << t.codePage << " byte " << b;
     }
   }

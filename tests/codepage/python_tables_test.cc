@@ -26,9 +26,13 @@ TEST(BuiltInTables, AgreeWithPythonOnEveryByte) {
   std::string value;
   size_t checked = 0;
   while (lines >> codePage >> byte >> value) {
-    auto& decoder = decoders[codePage];
-    if (!decoder) decoder = makeDecoder(codePage);
-    ASSERT_NE(decoder, nullptr) << codePage;
+    const auto [entry, added] = decoders.try_emplace(codePage);
+    std::unique_ptr<Decoder>& decoder = entry->second;
+    if (added) {
+      decoder = makeDecoder(codePage);
+      EXPECT_NE(decoder, nullptr) << codePage;
+    }
+    if (!decoder) continue;
     std::u32string out;
     const DecodeResult r = decoder->decode(std::string(1, static_cast<char>(byte)), true, 4, out);
     if (value == "-") {

@@ -22,7 +22,8 @@ TEST(SingleByteTables, HoldExactlyTheBuiltInCodePagesInOrder) {
   EXPECT_EQ(numbers, std::vector<uint32_t>(std::begin(kBuiltIn), std::end(kBuiltIn)));
   for (uint32_t codePage : kBuiltIn) {
     const SingleByteTable* table = findSingleByteTable(codePage);
-    ASSERT_NE(table, nullptr) << codePage;
+    EXPECT_NE(table, nullptr) << codePage;
+    if (table == nullptr) continue;
     EXPECT_EQ(table->codePage, codePage);
     EXPECT_EQ(table->chars[0], 0) << "byte 00 of " << codePage;
   }
@@ -65,7 +66,8 @@ const Case kCases[] = {
 TEST(SingleByteDecoder, DecodesTableCases) {
   for (const Case& c : kCases) {
     const auto decoder = makeDecoder(c.codePage);
-    ASSERT_NE(decoder, nullptr) << c.name;
+    EXPECT_NE(decoder, nullptr) << c.name;
+    if (!decoder) continue;
     Decoded expected;
     expected.text = c.text;
     expected.undecodableAt = c.undecodableAt;
@@ -76,7 +78,8 @@ TEST(SingleByteDecoder, DecodesTableCases) {
 TEST(SingleByteDecoder, EveryByteOfEveryTableIsOneCharacterOrUndecodable) {
   for (const SingleByteTable& t : singleByteTables()) {
     const auto decoder = makeDecoder(t.codePage);
-    ASSERT_NE(decoder, nullptr) << t.codePage;
+    EXPECT_NE(decoder, nullptr) << t.codePage;
+    if (!decoder) continue;
     for (int b = 0; b < 256; ++b) {
       std::u32string out;
       const DecodeResult r = decoder->decode(std::string(1, static_cast<char>(b)), false, 8, out);

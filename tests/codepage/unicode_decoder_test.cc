@@ -118,7 +118,8 @@ const Case kCases[] = {
 TEST(UnicodeDecoder, DecodesEachCaseAsOneBlock) {
   for (const Case& c : kCases) {
     const auto decoder = makeDecoder(c.codePage);
-    ASSERT_NE(decoder, nullptr) << c.name;
+    EXPECT_NE(decoder, nullptr) << c.name;
+    if (!decoder) continue;
     EXPECT_EQ(decodeWhole(*decoder, c.bytes), c.expected()) << c.name;
   }
 }
@@ -215,8 +216,9 @@ TEST(UnicodeDecoder, NeverMoreThanMaxChars) {
 TEST(UnicodeDecoder, AppendsToWhatTheCallerHolds) {
   const auto decoder = makeDecoder(65001);
   std::u32string out = U"held";
-  decoder->decode("\xC3\xA9!", true, 2, out);
+  const DecodeResult r = decoder->decode("\xC3\xA9!", true, 2, out);
   EXPECT_EQ(out, U"held\u00E9!");
+  EXPECT_EQ(r.consumed, 3u);
 }
 
 TEST(UnicodeDecoder, LongAsciiRunKeepsEveryByte) {

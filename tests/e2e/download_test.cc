@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/private_network.h"
 #include "support/process.h"
 #include "support/scripted_server.h"
 #include "support/temp_dir.h"
@@ -14,12 +15,15 @@ const std::string kUserAgent = "User-Agent: sorvane/";
 
 class Download : public ::testing::Test {
  protected:
-  // Runs "sorvane list.txt out" with one prefix and `suffixes`.
-  ProcessResult runList(const std::string& prefix, const std::vector<std::string>& suffixes) {
+  // Runs "sorvane list.txt out" with one prefix and `suffixes`, in `network` when given.
+  ProcessResult runList(const std::string& prefix, const std::vector<std::string>& suffixes,
+                        const PrivateNetwork* network = nullptr) {
     std::string list = "1\n" + prefix + "\n";
     for (const std::string& s : suffixes) list += s + "\n";
     writeFile(dir / "list.txt", list);
-    return runSorvane({"list.txt", "out"}, inDirectory(dir.path()));
+    ProcessOptions options = inDirectory(dir.path());
+    options.network = network;
+    return runSorvane({"list.txt", "out"}, options);
   }
 
   // Runs with the single URL `url`, split into a prefix and a one-character suffix.
@@ -66,7 +70,8 @@ TEST_F(Download, RequestsAreWrittenByteForByte) {
     const ProcessResult r = runUrl(c.url);
     (void)r;
     const auto requests = server.requests(before + 1);
-    ASSERT_EQ(requests.size(), static_cast<size_t>(before + 1)) << c.url;
+    EXPECT_EQ(requests.size(), static_cast<size_t>(before + 1)) << c.url;
+    if (requests.size() != static_cast<size_t>(before + 1)) continue;
     EXPECT_NE(requests.back().find(kUserAgent), std::string::npos) << c.url;
     EXPECT_EQ(withoutUserAgent(requests.back()), c.request) << c.url;
   }
@@ -133,10 +138,19 @@ TEST_F(Download, ConnectionFailures) {
       runList("http://127.0.0.1:" + std::to_string(closedPort) + "/", {"a"});
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.err, "sorvane: connect: failed (Connection refused (WSAECONNREFUSED))\n");
+  EXPECT_FALSE(exists(dir / "out"));
+}
 
-  const ProcessResult unknown = runList("http://nosuch.invalid/", {"a"});
+// The name is looked up through a name server of the test's own, in a network of
+// nothing but loopback: no query leaves the machine, and the answer is always "no
+// such name".
+TEST_F(Download, UnknownHostFailsTheLookup) {
+  const PrivateNetwork network;
+  if (!network.ready()) GTEST_SKIP() << "the lookup needs a network of its own: " << network.why();
+  const ProcessResult unknown = runList("http://nosuch.invalid/", {"a"}, &network);
   EXPECT_EQ(unknown.exitStatus, 1);
   EXPECT_EQ(unknown.err, "sorvane: getAddrInfo: does not exist (error 11001)\n");
+  EXPECT_GT(network.queries(), 0) << "the name server of the private network was asked";
   EXPECT_FALSE(exists(dir / "out"));
 }
 

@@ -74,7 +74,8 @@ TEST_F(HostileServer, OneByteAtATimeWithPauses) {
       }
     });
     const ProcessResult r = fetch(server, 30);
-    ASSERT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
+    if (r.exitStatus != 0) continue;
     EXPECT_EQ(r.out, "Done!\r\n") << c.name;
     EXPECT_EQ(body(), c.body) << c.name;
     EXPECT_LT(seconds(), 20) << c.name;

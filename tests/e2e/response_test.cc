@@ -46,7 +46,8 @@ TEST_F(Response, BodiesOfEveryFraming) {
   for (const Case& c : cases) {
     ScriptedServer server(respondWith(c.response));
     const ProcessResult r = fetch(server);
-    ASSERT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
+    if (r.exitStatus != 0) continue;
     EXPECT_EQ(r.out, "Done!\r\n") << c.name;
     EXPECT_TRUE(body() == c.body) << c.name;
   }

@@ -32,6 +32,12 @@ Outcome runWithBrokenPipe(const std::vector<std::string>& args, const std::strin
   if (::pipe(pipeFds) != 0) return {};
   ::close(pipeFds[0]);
   const std::string binary = sorvaneBinary();
+  // Made before the fork, so that the child makes system calls only.
+  std::vector<char*> argv;
+  static char name[] = "sorvane";
+  argv.push_back(name);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::signal(SIGPIPE, SIG_DFL);
@@ -43,11 +49,6 @@ Outcome runWithBrokenPipe(const std::vector<std::string>& args, const std::strin
     ::close(pipeFds[1]);
     const int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(devNull, fd == 1 ? 2 : 1);
-    std::vector<char*> argv;
-    static char name[] = "sorvane";
-    argv.push_back(name);
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     ::execv(binary.c_str(), argv.data());
     ::_exit(121);
   }

@@ -25,7 +25,7 @@
 #include "http/head_text.h"
 #include "http/response.h"
 #include "http/response_head.h"
-#include "http/transport.h"
+#include "platform/transport.h"
 
 namespace sorvane::fuzz {
 namespace {

@@ -196,7 +196,7 @@ TEST(ConnectionReads, ReadToEndTakesBufferedBytesThenQuickCloses) {
     Connection& c = *f.connection;
     readLine(c);
     Body body;
-    ASSERT_FALSE(c.readToEnd(body));
+    EXPECT_FALSE(c.readToEnd(body)) << splitName(split);
     EXPECT_EQ(body.view(), std::string_view("body\r\n\0bytes", 12)) << splitName(split);
     EXPECT_FALSE(c.isOpen());
     EXPECT_EQ(f.log->shutdowns, 1);

@@ -51,9 +51,8 @@ TEST(ContentLength, Accepts) {
       {"-9223372036854775808", INT64_MIN},
   };
   for (const Case& c : cases) {
-    const std::optional<int64_t> got = readContentLength(c.value);
-    ASSERT_TRUE(got.has_value()) << "\"" << c.value << "\"";
-    EXPECT_EQ(*got, c.length) << "\"" << c.value << "\"";
+    EXPECT_EQ(readContentLength(c.value), std::optional<int64_t>(c.length))
+        << "\"" << c.value << "\"";
   }
 }
 

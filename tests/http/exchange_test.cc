@@ -111,7 +111,7 @@ TEST(Exchange, PeerGoneBeforeTheRequestShowsInTheReading) {
 TEST(Exchange, AnEscapingExceptionClosesGracefully) {
   Exchange e(piecesOf("HTTP/1.1 200 OK\r\n\r\nrest", 0));
   e.transport->throwOnNextReceive();
-  EXPECT_THROW(exchange(*e.connection, completedRequest()), std::bad_alloc);
+  EXPECT_THROW((void)exchange(*e.connection, completedRequest()), std::bad_alloc);
   EXPECT_FALSE(e.connection->isOpen());
   EXPECT_EQ(e.log->shutdowns, 1);
   EXPECT_EQ(e.log->received, 23u) << "the graceful close discarded what was still coming";

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "http/transport.h"
 #include "platform/system_error.h"
+#include "platform/transport.h"
 
 namespace sorvane {
 
@@ -72,10 +72,20 @@ inline std::vector<std::vector<FakeStep>> everySplit(const std::string& input, i
 inline std::string splitName(const std::vector<FakeStep>& steps) {
   std::string name;
   for (size_t i = 0; i < steps.size() && i < 3; ++i) {
-    name += steps[i].error != 0 ? "[error " + std::to_string(steps[i].error) + "]"
-                                : "[" + std::to_string(steps[i].bytes.size()) + "]";
+    if (steps[i].error != 0) {
+      name += "[error ";
+      name += std::to_string(steps[i].error);
+    } else {
+      name += '[';
+      name += std::to_string(steps[i].bytes.size());
+    }
+    name += ']';
   }
-  if (steps.size() > 3) name += "... (" + std::to_string(steps.size()) + " steps)";
+  if (steps.size() > 3) {
+    name += "... (";
+    name += std::to_string(steps.size());
+    name += " steps)";
+  }
   return name;
 }
 

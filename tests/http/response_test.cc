@@ -234,9 +234,12 @@ TEST(ReadResponse, TableAtEverySplit) {
   for (const Case& c : cases()) {
     for (const auto& split : everySplit(c.input, c.error)) {
       Reading r(split);
-      ASSERT_EQ(r.shown(), c.expected) << c.name << " " << splitName(split);
+      const std::string shown = r.shown();
+      EXPECT_EQ(shown, c.expected) << c.name << " " << splitName(split);
       EXPECT_EQ(!r.connection->isOpen(), c.closedAfter) << c.name << " " << splitName(split);
       EXPECT_EQ(r.log->closed, c.closedAfter) << c.name << " " << splitName(split);
+      // One split that reads wrongly shows the row's fault; the next row follows.
+      if (shown != c.expected) break;
     }
   }
 }
@@ -337,7 +340,8 @@ TEST(ReadResponseMemory, LargeBodiesExactInEveryFraming) {
   for (const std::string& input : inputs) {
     for (size_t piece : {size_t{7}, size_t{65536}, size_t{0}}) {
       Reading r(piecesOf(input, piece));
-      ASSERT_TRUE(std::holds_alternative<Body>(r.outcome)) << r.shown().substr(0, 200);
+      EXPECT_TRUE(std::holds_alternative<Body>(r.outcome)) << r.shown().substr(0, 200);
+      if (!std::holds_alternative<Body>(r.outcome)) continue;
       EXPECT_TRUE(r.body().view() == data) << input.substr(0, 40) << " piece " << piece;
       EXPECT_EQ(r.body().capacity(), r.body().size()) << input.substr(0, 40) << " piece " << piece;
     }

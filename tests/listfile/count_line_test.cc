@@ -63,9 +63,7 @@ TEST(ReadCount, AcceptedForms) {
       {"0o1777777777777777777777", -1},
   };
   for (const Case& c : cases) {
-    const std::optional<int64_t> value = readCount(c.line);
-    ASSERT_TRUE(value.has_value()) << "\"" << c.line << "\"";
-    EXPECT_EQ(*value, c.value) << "\"" << c.line << "\"";
+    EXPECT_EQ(readCount(c.line), std::optional<int64_t>(c.value)) << "\"" << c.line << "\"";
   }
 }
 

@@ -132,10 +132,14 @@ TEST(LineReader, UndecodableTextFailsWhenReached) {
       FileTrace trace;
       auto reader = makeReader(c.bytes, trace, readSize, std::make_unique<Utf8Decoder>());
       std::string line;
+      bool gotEach = true;
       for (const std::string& expected : c.before) {
-        ASSERT_TRUE(reader->next(line)) << c.name;
+        gotEach = reader->next(line);
+        EXPECT_TRUE(gotEach) << c.name;
+        if (!gotEach) break;
         EXPECT_EQ(line, expected) << c.name;
       }
+      if (!gotEach) continue;
       for (int again = 0; again < 2; ++again) {
         try {
           reader->next(line);

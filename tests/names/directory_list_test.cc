@@ -111,7 +111,8 @@ TEST(DirectoryListTest, DeepestDirectoryIsTheOneTheOutputPathsName) {
     if (row.word.empty()) continue;  // its paths are never written to
     const std::string text = row.word + "/";
     const List list = directoryList(text);
-    ASSERT_FALSE(list.empty()) << "word \"" << row.word << "\"";
+    EXPECT_FALSE(list.empty()) << "word \"" << row.word << "\"";
+    if (list.empty()) continue;
     EXPECT_EQ(linuxReading(list.front()), linuxReading(text)) << "word \"" << row.word << "\"";
   }
 }

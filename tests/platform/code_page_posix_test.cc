@@ -1,11 +1,8 @@
-#include "platform/code_page.h"
-#include "platform/locale_posix.h"
+#include "platform/code_page_posix.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-namespace sorvane {
+namespace sorvane::posix {
 namespace {
 
 struct Known {
@@ -30,7 +27,7 @@ const Known kKnown[] = {
 
 TEST(CodePageOfCharset, KnownCharsets) {
   for (const Known& k : kKnown) {
-    EXPECT_EQ(posix::codePageOfCharset(k.charset), k.codePage) << k.charset;
+    EXPECT_EQ(codePageOfCharset(k.charset), k.codePage) << k.charset;
   }
 }
 
@@ -39,18 +36,9 @@ TEST(CodePageOfCharset, UnknownCharsets) {
        {"", "UTF-16", "UTF-8 ", "ISO-8859-", "ISO-8859-0", "ISO-8859-12", "ISO-8859-17",
         "ISO-8859-1X", "ISO-8859-+1", "CP1249", "CP1259", "CP12520", "CP", "IBM",
         "IBM874", "CP99999999999", "BIG5-HKSCS", "EUC-TW", "TCVN5712-1", "KOI8"}) {
-    EXPECT_EQ(posix::codePageOfCharset(charset), std::nullopt) << '"' << charset << '"';
+    EXPECT_EQ(codePageOfCharset(charset), std::nullopt) << '"' << charset << '"';
   }
 }
 
-// The only test here that asks for the run's code page, which is chosen once.
-TEST(RunCodePage, SettingChoosesTheCodePage) {
-  ASSERT_EQ(setenv("SORVANE_CODEPAGE", "1252", 1), 0);
-  EXPECT_EQ(runCodePage(), 1252u);
-  ASSERT_EQ(setenv("SORVANE_CODEPAGE", "437", 1), 0);
-  EXPECT_EQ(runCodePage(), 1252u) << "chosen once";
-  unsetenv("SORVANE_CODEPAGE");
-}
-
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::posix

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/process.h"
+
 namespace sorvane::testing {
 
 namespace {
@@ -68,12 +70,9 @@ NginxServer::NginxServer(const std::string& root) {
               "  scgi_temp_path " + d + "/tmp/scgi;\n"
               "  server {\n    listen 127.0.0.1:" + std::to_string(port_) + ";\n"
               "    root " + root + ";\n  }\n}\n");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::execl(nginx.c_str(), nginx.c_str(), "-p", d.c_str(), "-c", (d + "/nginx.conf").c_str(),
-              "-e", (d + "/error.log").c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    const pid_t pid =
+        startProcess(nginx, {"-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"});
+    if (pid < 0) break;
     for (int i = 0; i < 100; ++i) {
       if (accepts(port_)) {
         pid_ = pid;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/private_network.h"
+
 extern char** environ;
 
 namespace sorvane::testing {
@@ -35,50 +37,78 @@ ProcessResult runSorvane(const std::vector<std::string>& args, ProcessOptions op
   return runProcess(sorvaneBinary(), args, options);
 }
 
+namespace {
+
+// Null-terminated pointers to `words`, as execve takes them.
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Forks and executes `program`, its output streams on `out` and `err` (-1: this
+// process's). Everything the child needs is made before the fork: a server thread
+// of the test may hold the allocator's lock at that moment, so the child makes
+// system calls only.
+pid_t forkAndExec(const std::string& program, const std::vector<std::string>& args,
+                  const ProcessOptions& options, int out, int err) {
+  std::vector<std::string> words;
+  words.push_back(options.argv0.empty() ? program : options.argv0);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (options.env.count(name) == 0) environment.push_back(entry);
+  }
+  for (const auto& [name, value] : options.env) environment.push_back(name + "=" + value);
+  const std::vector<char*> argv = pointersTo(words);
+  const std::vector<char*> envp = pointersTo(environment);
+  const char* const directory =
+      options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
+  const PrivateNetwork* const network = options.network;
+
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (out >= 0) ::dup2(out, STDOUT_FILENO);
+  if (err >= 0) ::dup2(err, STDERR_FILENO);
+  const int devNull = ::open("/dev/null", O_RDONLY);
+  if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
+  if (directory != nullptr && ::chdir(directory) != 0) ::_exit(126);
+  if (options.fileSizeLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                       static_cast<rlim_t>(options.fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
+  if (network != nullptr && network->enter() != 0) ::_exit(125);
+  ::execve(program.c_str(), argv.data(), envp.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+int startProcess(const std::string& program, const std::vector<std::string>& args,
+                 const ProcessOptions& options) {
+  return forkAndExec(program, args, options, -1, -1);
+}
+
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options) {
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  std::vector<std::string> envStrings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (options.env.count(name) == 0) envStrings.push_back(entry);
-  }
-  for (const auto& [name, value] : options.env) envStrings.push_back(name + "=" + value);
-
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    ::dup2(outPipe[1], STDOUT_FILENO);
-    ::dup2(errPipe[1], STDERR_FILENO);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-    if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) {
-      ::_exit(126);
-    }
-    if (options.fileSizeLimit >= 0) {
-      const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
-                         static_cast<rlim_t>(options.fileSizeLimit)};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-      ::signal(SIGXFSZ, SIG_DFL);
-    }
-    std::vector<char*> argv;
-    std::string argv0 = options.argv0.empty() ? program : options.argv0;
-    argv.push_back(argv0.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::execve(program.c_str(), argv.data(), envp.data());
-    ::_exit(127);
-  }
+  const pid_t pid = forkAndExec(program, args, options, outPipe[1], errPipe[1]);
   ::close(outPipe[1]);
   ::close(errPipe[1]);
+  if (pid < 0) {
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    throw std::runtime_error("fork failed");
+  }
 
   ProcessResult result;
   const auto deadline = std::chrono::steady_clock::now() +

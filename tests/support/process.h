@@ -6,6 +6,8 @@
 
 namespace sorvane::testing {
 
+class PrivateNetwork;
+
 struct ProcessResult {
   int exitStatus = -1;  // -1 when the process ended by a signal or was killed
   int signal = 0;
@@ -22,6 +24,7 @@ struct ProcessOptions {
   std::map<std::string, std::string> env;  // added to (or replacing in) the environment
   std::string argv0;                       // empty: the program path
   double timeoutSeconds = 60;              // then the process is killed
+  const PrivateNetwork* network = nullptr;  // when set, the process runs in it
   // The child's file-size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ at its
   // default action as a shell leaves it; negative: inherited.
   long long fileSizeLimit = -1;
@@ -34,6 +37,12 @@ ProcessOptions inDirectory(const std::string& directory,
 // Runs `program` with `args` and returns its exit status and output bytes.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options = {});
+
+// Starts `program` with `args` and returns its process id, or -1; the caller waits for
+// it. Its standard input is /dev/null, its output goes where this process's goes, and
+// options.timeoutSeconds does not apply.
+int startProcess(const std::string& program, const std::vector<std::string>& args,
+                 const ProcessOptions& options = {});
 
 // The sorvane binary under test (from SORVANE_BINARY).
 std::string sorvaneBinary();

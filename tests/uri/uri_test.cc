@@ -126,7 +126,8 @@ TEST(ToUri, AcceptsWithItsParts) {
   };
   for (const Accepted& c : cases) {
     const std::optional<Uri> uri = toURI(c.text);
-    ASSERT_TRUE(uri.has_value()) << c.text;
+    EXPECT_TRUE(uri.has_value()) << c.text;
+    if (!uri) continue;
     EXPECT_EQ(*uri, c.parts) << c.text;
     EXPECT_EQ(joined(*uri), c.text) << c.text;
   }
@@ -381,6 +382,8 @@ TEST(ToUri, AgreesWithTheGrammarOnRandomTexts) {
     }
     const std::optional<Uri> uri = toURI(text);
     const bool expected = std::regex_match(text, grammar());
+    // Random texts make no table of rows: the first disagreement ends the test
+    // rather than be buried under thousands like it.
     ASSERT_EQ(uri.has_value(), expected) << text;
     if (!uri) continue;
     ++accepted;

@@ -9,7 +9,7 @@
 
 namespace sorvane {
 
-struct TransportResult {
+struct [[nodiscard]] TransportResult {
   size_t bytes = 0;  // bytes moved; 0 with error 0 on receive is the end of the stream
   int error = 0;     // a system error code (platform/system_error.h), 0 on success
 };
@@ -23,7 +23,7 @@ class Transport {
   // Sends some of `bytes` (a short count means: call again with the rest).
   virtual TransportResult send(std::string_view bytes) = 0;
   // Shuts down the sending direction; returns a system error code or 0.
-  virtual int shutdownSend() = 0;
+  [[nodiscard]] virtual int shutdownSend() = 0;
   // Releases the transport; no call but the destructor follows.
   virtual void close() = 0;
   // The stream's name in failure texts, e.g. "<socket: 5>".

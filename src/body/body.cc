@@ -1,4 +1,4 @@
-#include "http/body.h"
+#include "body/body.h"
 
 #include <cstdlib>
 #include <cstring>
