@@ -5,6 +5,7 @@
 
 #include "support/process.h"
 #include "support/scripted_server.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -85,9 +86,9 @@ TEST_F(Download, InvalidSecondUrlEndsTheRunAfterOneDownload) {
   ScriptedServer server(respondWith(okResponse("first")));
   const ProcessResult r = runList(server.url("/"), {"a", "b c", "d"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "sorvane: Invalid URI: " + server.url("/") +
-                       "b c\nCallStack (from HasCallStack):\n"
-                       "  error, called at sorvane:26:40 in main:Main\n");
+  EXPECT_EQ(r.err, report("Invalid URI: " + server.url("/") +
+                          "b c\nCallStack (from HasCallStack):\n"
+                          "  error, called at sorvane:26:40 in main:Main\n"));
   EXPECT_EQ(server.requests(1).size(), 1u);
   EXPECT_FALSE(exists(dir / "out"));
 }
@@ -99,16 +100,15 @@ TEST_F(Download, UrlFailuresBeforeAnyConnection) {
     std::string err;
   };
   const Case cases[] = {
-      {"server/a.jpg",
-       "sorvane: Invalid URI: server/a.jpg\nCallStack (from HasCallStack):\n"
-       "  error, called at sorvane:26:40 in main:Main\n"},
-      {"hTTpS://127.0.0.1/a.jpg", "sorvane: user error (https not supported)\n"},
+      {"server/a.jpg", report("Invalid URI: server/a.jpg\nCallStack (from HasCallStack):\n"
+                              "  error, called at sorvane:26:40 in main:Main\n")},
+      {"hTTpS://127.0.0.1/a.jpg", report("user error (https not supported)\n")},
       {"https://server:/a.jpg",
-       "sorvane: user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
-       "'server:')\n"},
+       report("user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
+              "'server:')\n")},
       {"http://joe:secret@server:/a.jpg",
-       "sorvane: user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
-       "'joe:...@server:')\n"},
+       report("user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
+              "'joe:...@server:')\n")},
   };
   for (const Case& c : cases) {
     const ProcessResult r = runUrl(c.url);
@@ -129,11 +129,13 @@ TEST_F(Download, ConnectionFailures) {
   const ProcessResult refused =
       runList("http://127.0.0.1:" + std::to_string(closedPort) + "/", {"a"});
   EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.err, "sorvane: connect: failed (Connection refused (WSAECONNREFUSED))\n");
+  EXPECT_EQ(refused.err, report("connect: failed (Connection refused (WSAECONNREFUSED))\n"));
+
+  if (targetIsWindows()) GTEST_SKIP() << "no name server for Wine in the test network yet";
 
   const ProcessResult unknown = runList("http://nosuch.invalid/", {"a"});
   EXPECT_EQ(unknown.exitStatus, 1);
-  EXPECT_EQ(unknown.err, "sorvane: getAddrInfo: does not exist (error 11001)\n");
+  EXPECT_EQ(unknown.err, report("getAddrInfo: does not exist (error 11001)\n"));
   EXPECT_FALSE(exists(dir / "out"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "support/process.h"
 #include "support/scripted_server.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -104,7 +105,7 @@ TEST_F(HostileServer, ResetInTheMiddleOfABody) {
     const ProcessResult r = fetch(server, 30);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     EXPECT_EQ(r.signal, 0) << c.name;
-    EXPECT_EQ(r.err.find("sorvane: user error (ErrorMisc \"<socket: "), 0u)
+    EXPECT_EQ(r.err.find(report("user error (ErrorMisc \"<socket: ")), 0u)
         << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(std::string(">: ") + c.operation + ": "), std::string::npos)
         << c.name << ": " << r.err;
@@ -165,9 +166,8 @@ TEST_F(HostileServer, NeverAnswers) {
 // After an unrecognised status the connection is closed gracefully, but a peer
 // that keeps it open, silent or talking, holds the run for about a second only.
 TEST_F(HostileServer, KeepsTheConnectionOpenAfterAnUnrecognisedStatus) {
-  const std::string report =
-      "sorvane: user error (ErrorParse \"Invalid response: Response code 600 not "
-      "recognised\")\n";
+  const std::string expected =
+      report("user error (ErrorParse \"Invalid response: Response code 600 not recognised\")\n");
   struct Case {
     const char* name;
     std::string every20ms;  // sent again and again until the run has ended
@@ -192,7 +192,7 @@ TEST_F(HostileServer, KeepsTheConnectionOpenAfterAnUnrecognisedStatus) {
     stop.now = true;
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     EXPECT_EQ(r.signal, 0) << c.name;
-    EXPECT_EQ(r.err, report) << c.name;
+    EXPECT_EQ(r.err, expected) << c.name;
     EXPECT_LT(seconds(), 3) << c.name;
     EXPECT_FALSE(exists(dir / "out")) << c.name;
   }

@@ -6,6 +6,7 @@
 
 #include "support/process.h"
 #include "support/scripted_server.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -82,20 +83,20 @@ TEST_F(Response, ExchangeFailureReports) {
     };
   };
   const Case cases[] = {
-      {"silent close", closeAfter(""), "sorvane: user error (ErrorClosed)\n"},
+      {"silent close", closeAfter(""), report("user error (ErrorClosed)\n")},
       {"status line without a code", closeAfter("HELLO\r\n"),
-       "sorvane: user error (ErrorParse \"parseResponseHead Response status line parse failure: "
-       "HELLO\\r\\n\")\n"},
+       report("user error (ErrorParse \"parseResponseHead Response status line parse failure: "
+              "HELLO\\r\\n\")\n")},
       {"unrecognised class", closeAfter("HTTP/1.1 600 Odd\r\n\r\n"),
-       "sorvane: user error (ErrorParse \"Invalid response: Response code 600 not recognised\")\n"},
+       report("user error (ErrorParse \"Invalid response: Response code 600 not recognised\")\n")},
       {"negative content length", closeAfter("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc"),
        ""},
       {"chunked body cut off",
        closeAfter("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
-       "sorvane: user error (ErrorClosed)\n"},
+       report("user error (ErrorClosed)\n")},
       {"unknown transfer encoding",
        closeAfter("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"),
-       "sorvane: user error (ErrorParse \"sendHTTP Unknown Transfer-Encoding\")\n"},
+       report("user error (ErrorParse \"sendHTTP Unknown Transfer-Encoding\")\n")},
       {"reset inside the body",
        [](ServerConnection& c, int) {
          c.readRequest();
@@ -112,7 +113,7 @@ TEST_F(Response, ExchangeFailureReports) {
     if (!c.err.empty()) {
       EXPECT_EQ(r.err, c.err) << c.name;
     } else {
-      EXPECT_EQ(r.err.find("sorvane: user error (ErrorMisc \"<socket: "), 0u) << c.name << r.err;
+      EXPECT_EQ(r.err.find(report("user error (ErrorMisc \"<socket: ")), 0u) << c.name << r.err;
     }
     EXPECT_FALSE(exists(dir / "out")) << c.name;
   }

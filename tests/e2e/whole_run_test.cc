@@ -8,6 +8,7 @@
 
 #include "support/nginx.h"
 #include "support/process.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -82,6 +83,8 @@ TEST_F(WholeRun, DotSegmentsInTheDirectoryWord) {
 
 TEST_F(WholeRun, OutputFailures) {
   writeFile(dir / "file", "in the way");
+  const std::string fileInTheWay = report("CreateDirectory \"file\": already exists (" +
+                                          expectedDirectoryExistsMessage() + ")\n");
   struct Case {
     const char* name;
     std::string suffixes;
@@ -89,13 +92,11 @@ TEST_F(WholeRun, OutputFailures) {
     std::string err;
   };
   const Case cases[] = {
-      {"directory word names a file", "small.txt\n", "file",
-       "sorvane: CreateDirectory \"file\": already exists (File exists)\n"},
-      {"parent is a file", "small.txt\n", "file/sub",
-       "sorvane: CreateDirectory \"file\": already exists (File exists)\n"},
+      {"directory word names a file", "small.txt\n", "file", fileInTheWay},
+      {"parent is a file", "small.txt\n", "file/sub", fileInTheWay},
       {"suffix with a missing subdirectory", "small.txt\nsub/small.txt\nempty.txt\n", "out",
-       "sorvane: out/001_sub/small.txt: openBinaryFile: does not exist (No such file or "
-       "directory)\n"},
+       report("out/001_sub/small.txt: openBinaryFile: does not exist (No such file or "
+              "directory)\n")},
   };
   for (const Case& c : cases) {
     const ProcessResult r = run("1\n" + prefix() + "\n" + c.suffixes, c.out);
@@ -125,7 +126,7 @@ TEST_F(WholeRun, FailureDuringDownloadsLeavesNoDirectory) {
   const ProcessResult failing =
       run("2\n" + prefix() + "\nhttps://127.0.0.1/\nsmall.txt\n", "fresh/out");
   EXPECT_EQ(failing.exitStatus, 1);
-  EXPECT_EQ(failing.err, "sorvane: user error (https not supported)\n");
+  EXPECT_EQ(failing.err, report("user error (https not supported)\n"));
   EXPECT_FALSE(exists(dir / "fresh"));
 }
 
