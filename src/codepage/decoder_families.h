@@ -16,7 +16,7 @@ std::unique_ptr<Decoder> makeUnicodeDecoder(uint32_t codePage);
 // The built-in single-byte tables (codepage/single_byte_tables.h).
 std::unique_ptr<Decoder> makeSingleByteDecoder(uint32_t codePage);
 
-// Every code page the system's conversion library offers (platform/iconv.h).
+// Every code page the system's conversion library offers (platform/system_conversion.h).
 std::unique_ptr<Decoder> makeSystemDecoder(uint32_t codePage);
 
 }  // namespace sorvane

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "codepage/single_byte_tables.h"
-#include "platform/iconv.h"
+#include "platform/system_conversion.h"
 #include "text/utf8.h"
 
 namespace sorvane {

@@ -2,7 +2,7 @@
 
 #include "codepage/code_point_sink.h"
 #include "codepage/decoder_families.h"
-#include "platform/iconv.h"
+#include "platform/system_conversion.h"
 
 namespace sorvane {
 

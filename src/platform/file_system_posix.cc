@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/file_system.h"
-#include "platform/paths.h"
+#include "platform/paths_posix.h"
 #include "platform/system_error.h"
 
 namespace sorvane {

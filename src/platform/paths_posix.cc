@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "platform/paths_posix.h"
 
 #include <algorithm>
 

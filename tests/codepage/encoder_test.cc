@@ -4,39 +4,19 @@
 
 #include "codepage/decoder.h"
 #include "codepage/single_byte_tables.h"
-#include "text/utf8.h"
+#include "conversion_cases.h"
 
 namespace sorvane {
 namespace {
 
 std::string operator""_b(const char* s, size_t n) { return std::string(s, n); }
 
-// The program's text for a code point sequence (escapes included).
-std::string textOf(std::u32string_view cps) {
-  std::string out;
-  for (char32_t c : cps) appendUtf8(out, c);
-  return out;
-}
+using testing::EncodeCase;
+using testing::textOf;
 
-std::string hex(std::string_view bytes) {
-  std::string out;
-  char buffer[4];
-  for (unsigned char b : bytes) {
-    std::snprintf(buffer, sizeof buffer, "%02X ", b);
-    out += buffer;
-  }
-  return out;
-}
-
-struct Case {
-  const char* name;
-  uint32_t codePage;
-  std::u32string text;
-  std::string bytes;
-};
-
-// U+DC80 + b is an escaped byte b.
-const Case kCases[] = {
+// U+DC80 + b is an escaped byte b. Where the conversions of the platforms
+// differ, the rows are in encoder_posix_test.cc and encoder_win32_test.cc.
+const EncodeCase kCases[] = {
     {"utf8", 65001, U"a\u00E9\u20AC\U0001F600", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
     {"utf8 escape", 65001, U"x\xDCFFy\xDC80", "x\xFFy\x80"},
     {"utf8 lone surrogates left out", 65001,
@@ -65,19 +45,20 @@ const Case kCases[] = {
     {"932 shift-jis", 932, U"a\u3042\uFF71", "a\x82\xA0\xB1"},
     {"932 unrepresentable left out", 932, U"\u00E9x", "x"},
     {"932 escape", 932, U"\u3042\xDC82", "\x82\xA0\x82"},
-    {"54936 gb18030", 54936, U"\u20AC\u00E9", "\xA2\xE3\xA8\xA6"},
+    {"932 lone surrogate left out", 932,
+     U"a\xD800"
+     U"b",
+     "ab"},
+    {"932 beyond the basic plane left out", 932, U"a\U0001F600b", "ab"},
     {"20127 ascii", 20127, U"a\u00E9b", "ab"},
     {"28591 latin-1", 28591, U"\u00E9\u20AC\xDCA4", "\xE9\xA4"},
+    {"28591 no similar character in the place of one it lacks", 28591, U"\u0100\u2018x", "x"},
     {"20866 koi8-r", 20866, U"\u0430\u00E9", "\xC1"},
     {"unknown code page as utf8", 12345, U"\u00E9\xDCFF", "\xC3\xA9\xFF"},
     {"code page 0 as utf8", 0, U"\u20AC", "\xE2\x82\xAC"},
 };
 
-TEST(EncodeText, EncodesTableCases) {
-  for (const Case& c : kCases) {
-    EXPECT_EQ(hex(encodeText(c.codePage, textOf(c.text))), hex(c.bytes)) << c.name;
-  }
-}
+TEST(EncodeText, EncodesTableCases) { testing::expectEncoded(kCases); }
 
 TEST(EncodeText, EveryCharacterOfEveryTableEncodesToAByteThatDecodesToIt) {
   for (const SingleByteTable& t : singleByteTables()) {

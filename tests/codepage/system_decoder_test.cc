@@ -4,32 +4,17 @@
 
 #include "codepage/decoder.h"
 #include "codepage/single_byte_tables.h"
-#include "decode_driver.h"
-#include "platform/iconv.h"
+#include "conversion_cases.h"
+#include "platform/system_conversion.h"
 
 namespace sorvane {
 namespace {
 
-using testing::Decoded;
-using testing::decodeInBlocks;
-using testing::decodeWhole;
+using testing::DecodeCase;
 
-struct Case {
-  const char* name;
-  uint32_t codePage;
-  std::string bytes;
-  std::u32string text;
-  std::optional<size_t> undecodableAt;
-
-  Decoded expected() const {
-    Decoded d;
-    d.text = text;
-    d.undecodableAt = undecodableAt;
-    return d;
-  }
-};
-
-const Case kCases[] = {
+// Where the conversions of the platforms differ, the rows are in
+// system_decoder_posix_test.cc and system_decoder_win32_test.cc.
+const DecodeCase kCases[] = {
     {"932 double-byte hiragana", 932, "a\x82\xA0z", U"a\u3042z", {}},
     {"932 half-width katakana", 932, "\xB1", U"\uFF71", {}},
     {"932 kanji pair", 932, "\x93\xFA\x96\x7B", U"\u65E5\u672C", {}},
@@ -37,34 +22,18 @@ const Case kCases[] = {
     {"932 byte A0", 932, "\xA0", U"", 0},
     {"932 lead byte at the end", 932, "\x82\xA0\x82", U"\u3042", 2},
     {"936 double byte", 936, "\xC4\xE3", U"\u4F60", {}},
-    {"54936 four bytes", 54936, "\x81\x30\x81\x30", U"\u0080", {}},
-    {"54936 four bytes cut at the end", 54936, "A\x81\x30\x81", U"A", 1},
     {"949 hangul", 949, "\xB0\xA1", U"\uAC00", {}},
     {"950 big5", 950, "\xA4\x40", U"\u4E00", {}},
-    {"51932 euc-jp", 51932, "\xA4\xA2", U"\u3042", {}},
-    {"20127 ascii refuses high bytes", 20127, "ok\x80", U"ok", 2},
     {"20866 koi8-r", 20866, "\xC1", U"\u0430", {}},
     {"28591 latin-1", 28591, "\xE9\xFF", U"\u00E9\u00FF", {}},
     {"28605 latin-9 euro", 28605, "\xA4", U"\u20AC", {}},
     {"10000 mac roman", 10000, "\x8E", U"\u00E9", {}},
 };
 
-TEST(SystemDecoder, DecodesTableCases) {
-  for (const Case& c : kCases) {
-    const auto decoder = makeDecoder(c.codePage);
-    ASSERT_NE(decoder, nullptr) << c.name;
-    EXPECT_EQ(decodeWhole(*decoder, c.bytes), c.expected()) << c.name;
-  }
-}
+TEST(SystemDecoder, DecodesTableCases) { testing::expectDecodedWhole(kCases); }
 
 TEST(SystemDecoder, BlockEdgeAnywhereGivesTheSameResult) {
-  for (const Case& c : kCases) {
-    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
-      const auto decoder = makeDecoder(c.codePage);
-      EXPECT_EQ(decodeInBlocks(*decoder, c.bytes, {cut}), c.expected())
-          << c.name << ", block edge after byte " << cut;
-    }
-  }
+  testing::expectBlockEdgesChangeNothing(kCases);
 }
 
 TEST(SystemDecoder, DoubleByteCharacterSplitAcrossCallsWaitsForItsTrailByte) {
@@ -94,7 +63,7 @@ TEST(SystemDecoder, NeverMoreThanMaxChars) {
 }
 
 TEST(SystemDecoder, CodePagesWithoutAConversionHaveNoDecoder) {
-  for (uint32_t codePage : {0u, 1u, 2u, 42u, 28602u, 12345u, 99999u, 4294967295u}) {
+  for (uint32_t codePage : {0u, 1u, 2u, 3u, 42u, 28602u, 12345u, 99999u, 4294967295u}) {
     EXPECT_EQ(makeDecoder(codePage), nullptr) << codePage;
   }
 }

@@ -23,8 +23,8 @@
 #include "listfile/count_line.h"
 #include "listfile/line_reader.h"
 #include "listfile/list_file.h"
-#include "platform/iconv.h"
 #include "platform/input_file.h"
+#include "platform/system_conversion.h"
 #include "platform/system_error.h"
 #include "text/utf8.h"
 

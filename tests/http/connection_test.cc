@@ -159,12 +159,12 @@ TEST(ConnectionReads, FailuresNameConnectionOperationAndReason) {
   {
     Fixture f(piecesOf("partial", 3, ECONNRESET));
     EXPECT_EQ(readLine(*f.connection),
-              "failed: ErrorMisc \"<socket: 7>: hGetLine: resource vanished (Connection reset by peer)\"");
+              "failed: " + fakeFailureText("hGetLine: resource vanished", ECONNRESET));
   }
   {
     Fixture f(piecesOf("ab", 1, ECONNRESET));
     EXPECT_EQ(readBlock(*f.connection, 5),
-              "failed: ErrorMisc \"<socket: 7>: hGetBuf: resource vanished (Connection reset by peer)\"");
+              "failed: " + fakeFailureText("hGetBuf: resource vanished", ECONNRESET));
   }
   {
     Fixture f(piecesOf(std::string(200'000, 'x'), 0, EIO));
@@ -176,8 +176,7 @@ TEST(ConnectionReads, FailuresNameConnectionOperationAndReason) {
     Body body;
     const MaybeFailure failed = f.connection->readToEnd(body);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->text(),
-              "ErrorMisc \"<socket: 7>: hGetContents: resource vanished (Connection reset by peer)\"");
+    EXPECT_EQ(failed->text(), fakeFailureText("hGetContents: resource vanished", ECONNRESET));
   }
 }
 
@@ -186,7 +185,7 @@ TEST(ConnectionReads, SilenceEndsInATimeoutAfterTheLimit) {
   limits.readTimeoutMs = 25;
   Fixture f(piecesOf("", 0, timeoutErrorCode()), limits);
   EXPECT_EQ(readLine(*f.connection),
-            "failed: ErrorMisc \"<socket: 7>: hGetLine: timeout (Connection timed out)\"");
+            "failed: " + fakeFailureText("hGetLine: timeout", timeoutErrorCode()));
   ASSERT_EQ(f.log->receiveTimeouts.size(), 1u);
   EXPECT_EQ(f.log->receiveTimeouts[0], 25);
 }

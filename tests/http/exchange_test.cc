@@ -105,7 +105,7 @@ TEST(Exchange, PeerGoneBeforeTheRequestShowsInTheReading) {
   Exchange e(piecesOf("", 0, ECONNRESET));
   e.transport->failSends(EPIPE);
   EXPECT_EQ(shown(exchange(*e.connection, completedRequest())),
-            R"~(fail:ErrorMisc "<socket: 7>: hGetLine: resource vanished (Connection reset by peer)")~");
+            "fail:" + fakeFailureText("hGetLine: resource vanished", ECONNRESET));
 }
 
 TEST(Exchange, AnEscapingExceptionClosesGracefully) {

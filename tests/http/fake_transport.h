@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "http/transport.h"
+#include "platform/system_error.h"
 
 namespace sorvane {
 
@@ -76,6 +77,13 @@ inline std::string splitName(const std::vector<FakeStep>& steps) {
   }
   if (steps.size() > 3) name += "... (" + std::to_string(steps.size()) + " steps)";
   return name;
+}
+
+// The ErrorMisc text of a failed receive on a fake transport, e.g. for
+// "hGetLine: resource vanished" and ECONNRESET; the reason in parentheses is the
+// platform's message for the code.
+inline std::string fakeFailureText(const std::string& operationAndType, int code) {
+  return "ErrorMisc \"<socket: 7>: " + operationAndType + " (" + errorMessage(code) + ")\"";
 }
 
 class FakeTransport final : public Transport {

@@ -199,26 +199,19 @@ const std::vector<Case>& cases() {
       {"to the end, empty", kOk + "\r\n", body(""), true},
       // Receive failures.
       {"failure in the head", kOk + "Cont",
-       fail(R"~(ErrorMisc "<socket: 7>: hGetLine: resource vanished (Connection reset by peer)")~"),
-       false, ECONNRESET},
+       fail(fakeFailureText("hGetLine: resource vanished", ECONNRESET)), false, ECONNRESET},
       {"timeout in the head", kOk,
-       fail(R"~(ErrorMisc "<socket: 7>: hGetLine: timeout (Connection timed out)")~"), false,
-       ETIMEDOUT},
+       fail(fakeFailureText("hGetLine: timeout", ETIMEDOUT)), false, ETIMEDOUT},
       {"failure in a content-length body", kOk + "Content-Length: 10\r\n\r\nabc",
-       fail(R"~(ErrorMisc "<socket: 7>: hGetBuf: resource vanished (Connection reset by peer)")~"),
-       true, ECONNRESET},
+       fail(fakeFailureText("hGetBuf: resource vanished", ECONNRESET)), true, ECONNRESET},
       {"failure in a body to the end", kOk + "\r\nabc",
-       fail(R"~(ErrorMisc "<socket: 7>: hGetContents: resource vanished (Connection reset by peer)")~"),
-       true, ECONNRESET},
+       fail(fakeFailureText("hGetContents: resource vanished", ECONNRESET)), true, ECONNRESET},
       {"failure in chunk data", kChunked + "5\r\nab",
-       fail(R"~(ErrorMisc "<socket: 7>: hGetBuf: resource vanished (Connection reset by peer)")~"),
-       true, ECONNRESET},
+       fail(fakeFailureText("hGetBuf: resource vanished", ECONNRESET)), true, ECONNRESET},
       {"failure in a size line", kChunked + "5\r\nabcde\r\n1",
-       fail(R"~(ErrorMisc "<socket: 7>: hGetLine: resource vanished (Connection reset by peer)")~"),
-       true, ECONNRESET},
+       fail(fakeFailureText("hGetLine: resource vanished", ECONNRESET)), true, ECONNRESET},
       {"failure in the trailer", kChunked + "0\r\nX: 1",
-       fail(R"~(ErrorMisc "<socket: 7>: hGetLine: resource vanished (Connection reset by peer)")~"),
-       true, ECONNRESET},
+       fail(fakeFailureText("hGetLine: resource vanished", ECONNRESET)), true, ECONNRESET},
       {"failure after a done head is not read", "HTTP/1.1 204 No Content\r\n\r\n", body(""), false,
        ECONNRESET},
   };
@@ -260,7 +253,7 @@ TEST(ReadResponse, FailedRewriteShowsUpInTheReading) {
   const ExchangeOutcome outcome = readResponse(connection, kRequest);
   ASSERT_TRUE(std::holds_alternative<ExchangeFailure>(outcome));
   EXPECT_EQ(std::get<ExchangeFailure>(outcome).text(),
-            R"~(ErrorMisc "<socket: 7>: hGetLine: resource vanished (Connection reset by peer)")~");
+            fakeFailureText("hGetLine: resource vanished", ECONNRESET));
   EXPECT_EQ(log->sends, 1);
 }
 
@@ -307,7 +300,7 @@ TEST(ReadResponseMemory, ChunkSizeBeyondMemoryCostsOnlyWhatIsSent) {
   const std::string data(100'000, 'd');
   Reading r(piecesOf(kChunked + "7fffffffffffffff\r\n" + data, 0, ECONNRESET));
   EXPECT_EQ(r.shown(),
-            R"~(fail:ErrorMisc "<socket: 7>: hGetBuf: resource vanished (Connection reset by peer)")~");
+            fail(fakeFailureText("hGetBuf: resource vanished", ECONNRESET)));
   for (size_t capacity : r.log->receiveCapacities) EXPECT_LE(capacity, size_t{4} << 20);
 }
 

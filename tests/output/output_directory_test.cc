@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "output/fake_file_system.h"
-#include "platform/system_error.h"
 #include "support/temp_dir.h"
 #include "text/quoted.h"
 
@@ -194,6 +192,8 @@ TEST(MakeOutputDirectoryTest, RealDirectories) {
   ASSERT_NO_THROW(makeOutputDirectory(fs, dir.path() + "/a/b/c/"));
 
   testing::writeFile(dir / "x", "");
+  // The system's own message for a path that exists.
+  const std::string exists = fs.createDirectory(dir / "x").message;
   std::string backslashed = dir.path();
   std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
   try {
@@ -201,7 +201,7 @@ TEST(MakeOutputDirectoryTest, RealDirectories) {
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.text(), "CreateDirectory " + quotedForm(backslashed + "\\x") +
-                                  ": already exists (" + errorMessage(EEXIST) + ")");
+                                  ": already exists (" + exists + ")");
   }
   EXPECT_FALSE(testing::exists(dir / "y"));
 }

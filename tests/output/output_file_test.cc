@@ -127,8 +127,11 @@ TEST_F(RealFileTest, MissingSubdirectoryFailsTheOpen) {
 
 TEST_F(RealFileTest, DirectoryCannotBeWritten) {
   std::filesystem::create_directory(dir_ / "d");
-  EXPECT_EQ(write(dir_ / "d", "x"),
-            dir_ / "d" + ": openBinaryFile: inappropriate type (" + errorMessage(EISDIR) + ")");
+  // The runtime library's type and text for the error of the open: EISDIR where
+  // the system says what the path is, EACCES where it only refuses the access.
+  const int code = systemFileSystem().openOutputFile(dir_ / "d").error;
+  EXPECT_TRUE(code == EISDIR || code == EACCES) << code;
+  EXPECT_EQ(write(dir_ / "d", "x"), expectedText(dir_ / "d", "openBinaryFile", code));
 }
 
 TEST_F(RealFileTest, BackslashSeparatesLikeSlash) {

@@ -1,4 +1,4 @@
-#include "platform/iconv.h"
+#include "platform/system_conversion.h"
 
 #include <iconv.h>
 

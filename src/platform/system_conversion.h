@@ -24,7 +24,7 @@ struct ConversionResult {
   size_t consumed = 0;  // bytes converted
   size_t produced = 0;  // code points written
   ConversionStop stop = ConversionStop::kInputEnd;
-  int error = 0;  // the system error code when stop is kError
+  int error = 0;  // when stop is kError, the runtime library's error number (errno) for it
 };
 
 // Bytes of one code page to code points. Keeps the shift state of a stateful
@@ -72,8 +72,9 @@ class UnicodeToCodePage {
   std::unique_ptr<Handle> handle_;
 };
 
-// The Windows code pages the system conversion is asked for, ascending. Whether
-// the system really offers one shows only when it is opened.
+// The Windows code pages the system conversion is asked for, ascending: those it
+// has, less the ones decoded by hand. Whether the system really offers one shows
+// only when it is opened.
 std::span<const uint32_t> systemCodePages();
 
 }  // namespace sorvane

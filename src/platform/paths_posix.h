@@ -1,5 +1,7 @@
 #pragma once
 
+// How the POSIX layer names a path text to the kernel. Internal to the POSIX layer.
+
 #include <string>
 #include <string_view>
 
