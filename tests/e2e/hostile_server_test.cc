@@ -83,6 +83,7 @@ TEST_F(HostileServer, OneByteAtATimeWithPauses) {
 }
 
 TEST_F(HostileServer, ResetInTheMiddleOfABody) {
+  if (!resetFailsTheReceive()) GTEST_SKIP() << "Wine reads this reset as the end of the stream";
   const std::string part(100000, 'x');
   struct Case {
     const char* name;

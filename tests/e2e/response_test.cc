@@ -75,6 +75,7 @@ TEST_F(Response, ExchangeFailureReports) {
     const char* name;
     ScriptedServer::Script script;
     std::string err;
+    bool reset = false;  // ended by the peer's reset
   };
   const auto closeAfter = [](std::string bytes) {
     return [bytes](ServerConnection& c, int) {
@@ -103,9 +104,10 @@ TEST_F(Response, ExchangeFailureReports) {
          c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + std::string(100000, 'x'));
          c.reset();
        },
-       ""},
+       "", true},
   };
   for (const Case& c : cases) {
+    if (c.reset && !resetFailsTheReceive()) continue;
     ScriptedServer server(c.script);
     const ProcessResult r = fetch(server);
     EXPECT_EQ(r.exitStatus, 1) << c.name;

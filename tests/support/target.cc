@@ -22,6 +22,8 @@ std::string expectedDirectoryExistsMessage() {
   return targetIsWindows() ? "File already exists." : "File exists";
 }
 
+bool resetFailsTheReceive() { return !targetIsWindows(); }
+
 std::optional<std::map<std::string, std::string>> codePageEnvironment(uint32_t codePage) {
   const std::string number = std::to_string(codePage);
   if (!targetIsWindows()) return std::map<std::string, std::string>{{"SORVANE_CODEPAGE", number}};

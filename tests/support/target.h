@@ -31,6 +31,12 @@ std::string report(std::string_view text);
 // the Windows C runtime.
 std::string expectedDirectoryExistsMessage();
 
+// Whether a peer's reset reaches the program as a failed receive. Windows fails the
+// receive with WSAECONNRESET; Wine ends the stream instead when the reset came
+// before the receive asked for bytes, and the Windows transport waits for readiness
+// before it asks. The cases that need the reset are left out there.
+bool resetFailsTheReceive();
+
 // The environment that makes the program decode its list file and encode its
 // reports in `codePage`: SORVANE_CODEPAGE for this machine's build; for the Windows
 // build, which reads no setting, the ANSI code page that Wine derives from the
