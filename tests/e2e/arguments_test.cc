@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
 namespace {
 
-const char kNotEnough[] =
-    "sorvane: Not enough arguments!\n"
+const std::string kNotEnough = report(
+    "Not enough arguments!\n"
     "CallStack (from HasCallStack):\n"
-    "  error, called at sorvane:34:21 in main:Main\n";
+    "  error, called at sorvane:34:21 in main:Main\n");
 
 TEST(Arguments, FewerThanTwoWordsOpenNothing) {
   TempDir dir;
@@ -24,6 +25,7 @@ TEST(Arguments, FewerThanTwoWordsOpenNothing) {
 }
 
 TEST(Arguments, ProgramNameIsTheLastComponentOfArgv0) {
+  if (targetIsWindows()) GTEST_SKIP() << "under Wine argv[0] is the path Wine starts the exe by";
   const std::pair<std::string, std::string> cases[] = {
       {"sorvane", "sorvane"},
       {"./sorvane", "sorvane"},
@@ -46,11 +48,11 @@ TEST(Arguments, ListFileThatCannotBeOpened) {
     std::string err;
   };
   const Case cases[] = {
-      {"nosuch.txt", "sorvane: nosuch.txt: openFile: does not exist (No such file or directory)\n"},
-      {"", "sorvane: : openFile: does not exist (No such file or directory)\n"},
-      {".", "sorvane: .: openFile: inappropriate type (Is a directory)\n"},
+      {"nosuch.txt", report("nosuch.txt: openFile: does not exist (No such file or directory)\n")},
+      {"", report(": openFile: does not exist (No such file or directory)\n")},
+      {".", report(".: openFile: " + expectedDirectoryOpenFailure() + "\n")},
       {"no/such/dir.txt",
-       "sorvane: no/such/dir.txt: openFile: does not exist (No such file or directory)\n"},
+       report("no/such/dir.txt: openFile: does not exist (No such file or directory)\n")},
   };
   for (const Case& c : cases) {
     const ProcessResult r = runSorvane({c.path, "out", "ignored", "words"},
@@ -63,6 +65,7 @@ TEST(Arguments, ListFileThatCannotBeOpened) {
 }
 
 TEST(Arguments, BackslashInTheListFileWordIsPartOfItsName) {
+  if (targetIsWindows()) GTEST_SKIP() << "a backslash separates directories in a Windows path";
   TempDir dir;
   writeFile(dir / "a\\b.txt", "0\n");
   const ProcessResult r = runSorvane({"a\\b.txt", "out"}, inDirectory(dir.path()));
@@ -71,11 +74,13 @@ TEST(Arguments, BackslashInTheListFileWordIsPartOfItsName) {
 }
 
 TEST(Arguments, UndecodableArgumentBytesSurviveIntoTheReport) {
+  if (targetIsWindows())
+    GTEST_SKIP() << "Wine decodes the argument bytes into the UTF-16 command line";
   TempDir dir;
   const std::string word = "caf\xE9.txt";  // Latin-1, not UTF-8
   const ProcessResult r = runSorvane({word, "out"},
                                      inDirectory(dir.path(), {{"LC_ALL", "C.UTF-8"}}));
-  EXPECT_EQ(r.err, "sorvane: " + word + ": openFile: does not exist (No such file or directory)\n");
+  EXPECT_EQ(r.err, report(word + ": openFile: does not exist (No such file or directory)\n"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/private_network.h"
 #include "support/process.h"
 #include "support/scripted_server.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -90,9 +91,9 @@ TEST_F(Download, InvalidSecondUrlEndsTheRunAfterOneDownload) {
   ScriptedServer server(respondWith(okResponse("first")));
   const ProcessResult r = runList(server.url("/"), {"a", "b c", "d"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "sorvane: Invalid URI: " + server.url("/") +
-                       "b c\nCallStack (from HasCallStack):\n"
-                       "  error, called at sorvane:26:40 in main:Main\n");
+  EXPECT_EQ(r.err, report("Invalid URI: " + server.url("/") +
+                          "b c\nCallStack (from HasCallStack):\n"
+                          "  error, called at sorvane:26:40 in main:Main\n"));
   EXPECT_EQ(server.requests(1).size(), 1u);
   EXPECT_FALSE(exists(dir / "out"));
 }
@@ -104,19 +105,18 @@ TEST_F(Download, UrlFailuresBeforeAnyConnection) {
     std::string err;
   };
   const Case cases[] = {
-      {"server/a.jpg",
-       "sorvane: Invalid URI: server/a.jpg\nCallStack (from HasCallStack):\n"
-       "  error, called at sorvane:26:40 in main:Main\n"},
+      {"server/a.jpg", report("Invalid URI: server/a.jpg\nCallStack (from HasCallStack):\n"
+                              "  error, called at sorvane:26:40 in main:Main\n")},
       {"http://user:s3cret@127.0.0.1/a b.jpg",
-       "sorvane: Invalid URI: http://user:...@127.0.0.1/a b.jpg\nCallStack (from HasCallStack):\n"
-       "  error, called at sorvane:26:40 in main:Main\n"},
-      {"hTTpS://127.0.0.1/a.jpg", "sorvane: user error (https not supported)\n"},
+       report("Invalid URI: http://user:...@127.0.0.1/a b.jpg\nCallStack (from HasCallStack):\n"
+              "  error, called at sorvane:26:40 in main:Main\n")},
+      {"hTTpS://127.0.0.1/a.jpg", report("user error (https not supported)\n")},
       {"https://server:/a.jpg",
-       "sorvane: user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
-       "'server:')\n"},
+       report("user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
+              "'server:')\n")},
       {"http://joe:secret@server:/a.jpg",
-       "sorvane: user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
-       "'joe:...@server:')\n"},
+       report("user error (Network.HTTP.Base.getAuth: Error parsing URI authority "
+              "'joe:...@server:')\n")},
   };
   for (const Case& c : cases) {
     const ProcessResult r = runUrl(c.url);
@@ -137,7 +137,7 @@ TEST_F(Download, ConnectionFailures) {
   const ProcessResult refused =
       runList("http://127.0.0.1:" + std::to_string(closedPort) + "/", {"a"});
   EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.err, "sorvane: connect: failed (Connection refused (WSAECONNREFUSED))\n");
+  EXPECT_EQ(refused.err, report("connect: failed (Connection refused (WSAECONNREFUSED))\n"));
   EXPECT_FALSE(exists(dir / "out"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(Download, UnknownHostFailsTheLookup) {
   if (!network.ready()) GTEST_SKIP() << "the lookup needs a network of its own: " << network.why();
   const ProcessResult unknown = runList("http://nosuch.invalid/", {"a"}, &network);
   EXPECT_EQ(unknown.exitStatus, 1);
-  EXPECT_EQ(unknown.err, "sorvane: getAddrInfo: does not exist (error 11001)\n");
+  EXPECT_EQ(unknown.err, report("getAddrInfo: does not exist (error 11001)\n"));
   EXPECT_GT(network.queries(), 0) << "the name server of the private network was asked";
   EXPECT_FALSE(exists(dir / "out"));
 }

@@ -12,6 +12,7 @@
 
 #include "support/process.h"
 #include "support/scripted_server.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -83,6 +84,7 @@ TEST_F(HostileServer, OneByteAtATimeWithPauses) {
 }
 
 TEST_F(HostileServer, ResetInTheMiddleOfABody) {
+  if (!resetFailsTheReceive()) GTEST_SKIP() << "Wine reads this reset as the end of the stream";
   const std::string part(100000, 'x');
   struct Case {
     const char* name;
@@ -105,7 +107,7 @@ TEST_F(HostileServer, ResetInTheMiddleOfABody) {
     const ProcessResult r = fetch(server, 30);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     EXPECT_EQ(r.signal, 0) << c.name;
-    EXPECT_EQ(r.err.find("sorvane: user error (ErrorMisc \"<socket: "), 0u)
+    EXPECT_EQ(r.err.find(report("user error (ErrorMisc \"<socket: ")), 0u)
         << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(std::string(">: ") + c.operation + ": "), std::string::npos)
         << c.name << ": " << r.err;
@@ -125,7 +127,7 @@ TEST_F(HostileServer, HugeContentLengthThenClose) {
       respondWith("HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\n0123456789"));
   const ProcessResult r = fetch(server);
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "sorvane: user error (ErrorClosed)\n");
+  EXPECT_EQ(r.err, report("user error (ErrorClosed)\n"));
   EXPECT_FALSE(exists(dir / "out"));
   EXPECT_GT(r.maxRssKiB, 0);
   EXPECT_LT(r.maxRssKiB, kSmallRssKiB);
@@ -168,9 +170,8 @@ TEST_F(HostileServer, NeverAnswers) {
 // After an unrecognised status the connection is closed gracefully, but a peer
 // that keeps it open, silent or talking, holds the run for about a second only.
 TEST_F(HostileServer, KeepsTheConnectionOpenAfterAnUnrecognisedStatus) {
-  const std::string report =
-      "sorvane: user error (ErrorParse \"Invalid response: Response code 600 not "
-      "recognised\")\n";
+  const std::string expected =
+      report("user error (ErrorParse \"Invalid response: Response code 600 not recognised\")\n");
   struct Case {
     const char* name;
     std::string every20ms;  // sent again and again until the run has ended
@@ -195,7 +196,7 @@ TEST_F(HostileServer, KeepsTheConnectionOpenAfterAnUnrecognisedStatus) {
     stop.now = true;
     EXPECT_EQ(r.exitStatus, 1) << c.name;
     EXPECT_EQ(r.signal, 0) << c.name;
-    EXPECT_EQ(r.err, report) << c.name;
+    EXPECT_EQ(r.err, expected) << c.name;
     EXPECT_LT(seconds(), 3) << c.name;
     EXPECT_FALSE(exists(dir / "out")) << c.name;
   }

@@ -6,6 +6,7 @@
 
 #include "support/process.h"
 #include "support/scripted_server.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -59,7 +60,7 @@ TEST_F(Response, IncompleteBodiesEndTheRun) {
   const std::string head = "HTTP/1.1 200 OK\r\n";
   const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
   const auto invalidSizeLine = [](const std::string& shown) {
-    return "sorvane: user error (ErrorParse \"Invalid chunk-size line: " + shown + "\")\n";
+    return report("user error (ErrorParse \"Invalid chunk-size line: " + shown + "\")\n");
   };
   struct Case {
     const char* framing;
@@ -68,15 +69,15 @@ TEST_F(Response, IncompleteBodiesEndTheRun) {
   };
   const Case cases[] = {
       {"content-length", head + "Content-Length: 1000\r\n\r\n" + std::string(500, 'h'),
-       "sorvane: user error (ErrorClosed)\n"},
+       report("user error (ErrorClosed)\n")},
       {"content-length", head + "Content-Length: 999999999999999999\r\n\r\nhello",
-       "sorvane: user error (ErrorClosed)\n"},
-      {"content-length", head + "Content-Length: 3\r\n\r\n", "sorvane: user error (ErrorClosed)\n"},
+       report("user error (ErrorClosed)\n")},
+      {"content-length", head + "Content-Length: 3\r\n\r\n", report("user error (ErrorClosed)\n")},
       {"chunked", chunked + "3\r\nabc\r\n 3\r\ndef\r\n0\r\n\r\n", invalidSizeLine(" 3\\r\\n")},
       {"chunked", chunked + "3\r\nabc\r\n-3\r\ndef\r\n0\r\n\r\n", invalidSizeLine("-3\\r\\n")},
       {"chunked", chunked + "3\r\nabc\r\nzz\r\n\r\n", invalidSizeLine("zz\\r\\n")},
       {"chunked", chunked + "3\r\nabc\r\n\r\n0\r\n\r\n", invalidSizeLine("\\r\\n")},
-      {"chunked", chunked + "ffffffffffffffffffff\r\nabc", "sorvane: user error (ErrorClosed)\n"},
+      {"chunked", chunked + "ffffffffffffffffffff\r\nabc", report("user error (ErrorClosed)\n")},
   };
   for (const Case& c : cases) {
     const std::string name = std::string(c.framing) + ": " + c.response.substr(head.size());
@@ -109,6 +110,7 @@ TEST_F(Response, ExchangeFailureReports) {
     const char* name;
     ScriptedServer::Script script;
     std::string err;
+    bool reset = false;  // ended by the peer's reset
   };
   const auto closeAfter = [](std::string bytes) {
     return [bytes](ServerConnection& c, int) {
@@ -117,29 +119,30 @@ TEST_F(Response, ExchangeFailureReports) {
     };
   };
   const Case cases[] = {
-      {"silent close", closeAfter(""), "sorvane: user error (ErrorClosed)\n"},
+      {"silent close", closeAfter(""), report("user error (ErrorClosed)\n")},
       {"status line without a code", closeAfter("HELLO\r\n"),
-       "sorvane: user error (ErrorParse \"parseResponseHead Response status line parse failure: "
-       "HELLO\\r\\n\")\n"},
+       report("user error (ErrorParse \"parseResponseHead Response status line parse failure: "
+              "HELLO\\r\\n\")\n")},
       {"unrecognised class", closeAfter("HTTP/1.1 600 Odd\r\n\r\n"),
-       "sorvane: user error (ErrorParse \"Invalid response: Response code 600 not recognised\")\n"},
+       report("user error (ErrorParse \"Invalid response: Response code 600 not recognised\")\n")},
       {"negative content length", closeAfter("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc"),
        ""},
       {"chunked body cut off",
        closeAfter("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"),
-       "sorvane: user error (ErrorClosed)\n"},
+       report("user error (ErrorClosed)\n")},
       {"unknown transfer encoding",
        closeAfter("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"),
-       "sorvane: user error (ErrorParse \"sendHTTP Unknown Transfer-Encoding\")\n"},
+       report("user error (ErrorParse \"sendHTTP Unknown Transfer-Encoding\")\n")},
       {"reset inside the body",
        [](ServerConnection& c, int) {
          c.readRequest();
          c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + std::string(100000, 'x'));
          c.reset();
        },
-       ""},
+       "", true},
   };
   for (const Case& c : cases) {
+    if (c.reset && !resetFailsTheReceive()) continue;
     ScriptedServer server(c.script);
     const ProcessResult r = fetch(server);
     EXPECT_EQ(r.exitStatus, 1) << c.name;
@@ -147,7 +150,7 @@ TEST_F(Response, ExchangeFailureReports) {
     if (!c.err.empty()) {
       EXPECT_EQ(r.err, c.err) << c.name;
     } else {
-      EXPECT_EQ(r.err.find("sorvane: user error (ErrorMisc \"<socket: "), 0u) << c.name << r.err;
+      EXPECT_EQ(r.err.find(report("user error (ErrorMisc \"<socket: ")), 0u) << c.name << r.err;
     }
     EXPECT_FALSE(exists(dir / "out")) << c.name;
   }

@@ -23,7 +23,7 @@ struct Outcome {
   int signal = 0;
 };
 
-// Runs the binary in `directory` with stream `fd` (1 or 2) connected to a pipe
+// Runs the program in `directory` with stream `fd` (1 or 2) connected to a pipe
 // whose read end is already closed. SIGPIPE gets its default action in the
 // child, as a shell gives it, whatever this test process inherited.
 Outcome runWithBrokenPipe(const std::vector<std::string>& args, const std::string& directory,
@@ -31,12 +31,13 @@ Outcome runWithBrokenPipe(const std::vector<std::string>& args, const std::strin
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   ::close(pipeFds[0]);
-  const std::string binary = sorvaneBinary();
   // Made before the fork, so that the child makes system calls only.
+  std::vector<std::string> words = sorvaneCommand();
+  const std::string program = words.front();
+  if (words.size() == 1) words.front() = "sorvane";
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  static char name[] = "sorvane";
-  argv.push_back(name);
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -49,7 +50,7 @@ Outcome runWithBrokenPipe(const std::vector<std::string>& args, const std::strin
     ::close(pipeFds[1]);
     const int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(devNull, fd == 1 ? 2 : 1);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(121);
   }
   ::close(pipeFds[1]);

@@ -8,6 +8,7 @@
 
 #include "support/nginx.h"
 #include "support/process.h"
+#include "support/target.h"
 #include "support/temp_dir.h"
 
 namespace sorvane::testing {
@@ -82,6 +83,8 @@ TEST_F(WholeRun, DotSegmentsInTheDirectoryWord) {
 
 TEST_F(WholeRun, OutputFailures) {
   writeFile(dir / "file", "in the way");
+  const std::string fileInTheWay = report("CreateDirectory \"file\": already exists (" +
+                                          expectedDirectoryExistsMessage() + ")\n");
   struct Case {
     const char* name;
     std::string suffixes;
@@ -89,13 +92,11 @@ TEST_F(WholeRun, OutputFailures) {
     std::string err;
   };
   const Case cases[] = {
-      {"directory word names a file", "small.txt\n", "file",
-       "sorvane: CreateDirectory \"file\": already exists (File exists)\n"},
-      {"parent is a file", "small.txt\n", "file/sub",
-       "sorvane: CreateDirectory \"file\": already exists (File exists)\n"},
+      {"directory word names a file", "small.txt\n", "file", fileInTheWay},
+      {"parent is a file", "small.txt\n", "file/sub", fileInTheWay},
       {"suffix with a missing subdirectory", "small.txt\nsub/small.txt\nempty.txt\n", "out",
-       "sorvane: out/001_sub/small.txt: openBinaryFile: does not exist (No such file or "
-       "directory)\n"},
+       report("out/001_sub/small.txt: openBinaryFile: does not exist (No such file or "
+              "directory)\n")},
   };
   for (const Case& c : cases) {
     const ProcessResult r = run("1\n" + prefix() + "\n" + c.suffixes, c.out);
@@ -117,7 +118,8 @@ TEST_F(WholeRun, EmptyDirectoryWordWritesNoFile) {
   if (inRoot) std::filesystem::remove("/000_" + suffix);
   EXPECT_FALSE(inRoot);
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "sorvane: CreateDirectory \"\": does not exist (No such file or directory)\n");
+  EXPECT_EQ(r.err,
+            report("CreateDirectory \"\": does not exist (" + expectedPathNotFoundMessage() + ")\n"));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
@@ -130,13 +132,14 @@ TEST_F(WholeRun, EmptyDirectoryWordWritesNoFile) {
 // complete, the one being written is cut short under its name, later ones are
 // not written.
 TEST_F(WholeRun, FileSizeLimitEndsTheRunWithAReport) {
+  if (targetIsWindows()) GTEST_SKIP() << "Windows has no file-size limit of a process";
   writeFile(dir / "list.txt", "1\n" + prefix() + "\nsmall.txt\nbinary.bin\nempty.txt\n");
   ProcessOptions options = inDirectory(dir.path());
   options.fileSizeLimit = 64 << 10;
   const ProcessResult r = runSorvane({"list.txt", "out"}, options);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "sorvane: out/001_binary.bin: hPutBuf: permission denied (File too large)\n");
+  EXPECT_EQ(r.err, report("out/001_binary.bin: hPutBuf: permission denied (File too large)\n"));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(readFile(dir / "out/000_small.txt"), site("small.txt"));
   EXPECT_TRUE(readFile(dir / "out/001_binary.bin") == site("binary.bin").substr(0, 64 << 10));
@@ -146,6 +149,7 @@ TEST_F(WholeRun, FileSizeLimitEndsTheRunWithAReport) {
 // In a double-byte locale the second byte of a character may be 0x5C: 表 is
 // 95 5C in Shift_JIS. Only the character "\" separates, never such a byte.
 TEST_F(WholeRun, TrailByteOfADoubleByteCharacterIsNoSeparator) {
+  if (targetIsWindows()) GTEST_SKIP() << "the Windows build takes its words as UTF-16, never as locale bytes";
   const std::string charmap = "/usr/share/i18n/charmaps/SHIFT_JIS.gz";
   const std::string source = "/usr/share/i18n/locales/ja_JP";
   if (!exists(charmap) || !exists(source)) {
@@ -186,7 +190,7 @@ TEST_F(WholeRun, FailureDuringDownloadsLeavesNoDirectory) {
   const ProcessResult failing =
       run("2\n" + prefix() + "\nhttps://127.0.0.1/\nsmall.txt\n", "fresh/out");
   EXPECT_EQ(failing.exitStatus, 1);
-  EXPECT_EQ(failing.err, "sorvane: user error (https not supported)\n");
+  EXPECT_EQ(failing.err, report("user error (https not supported)\n"));
   EXPECT_FALSE(exists(dir / "fresh"));
 }
 

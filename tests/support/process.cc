@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/private_network.h"
@@ -32,9 +33,27 @@ ProcessOptions inDirectory(const std::string& directory, std::map<std::string, s
   return options;
 }
 
+std::vector<std::string> sorvaneCommand() {
+  const char* command = std::getenv("SORVANE_COMMAND");
+  if (command == nullptr || *command == '\0') return {sorvaneBinary()};
+  std::vector<std::string> words;
+  std::istringstream split(command);
+  for (std::string word; split >> word;) words.push_back(word);
+  if (words.empty()) throw std::runtime_error("SORVANE_COMMAND holds no word");
+  return words;
+}
+
 ProcessResult runSorvane(const std::vector<std::string>& args, ProcessOptions options) {
-  if (options.argv0.empty()) options.argv0 = "sorvane";
-  return runProcess(sorvaneBinary(), args, options);
+  std::vector<std::string> words = sorvaneCommand();
+  if (words.size() == 1) {
+    if (options.argv0.empty()) options.argv0 = "sorvane";
+  } else if (!options.argv0.empty()) {
+    throw std::logic_error("argv0 would name the command, not the program it starts");
+  }
+  const std::string program = words.front();
+  words.erase(words.begin());
+  words.insert(words.end(), args.begin(), args.end());
+  return runProcess(program, words, options);
 }
 
 namespace {

@@ -47,7 +47,14 @@ int startProcess(const std::string& program, const std::vector<std::string>& arg
 // The sorvane binary under test (from SORVANE_BINARY).
 std::string sorvaneBinary();
 
-// Runs the sorvane binary; the program name it sees is "sorvane" unless argv0 says otherwise.
+// The words that start the program under test, its arguments to follow: those of
+// SORVANE_COMMAND, split at blanks, when it is set (the Windows build under Wine:
+// "scripts/wine-run PREFIX sorvane.exe"; support/target.h says which platform it
+// is for), otherwise the binary alone.
+std::vector<std::string> sorvaneCommand();
+
+// Runs the program under test. A binary run directly sees the program name "sorvane"
+// unless argv0 says otherwise; a command keeps its own first word, and takes no argv0.
 ProcessResult runSorvane(const std::vector<std::string>& args, ProcessOptions options = {});
 
 }  // namespace sorvane::testing
