@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     if (inet_pton(AF_INET, host, &address.sin_addr) != 1) return 2;
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0 || connect(fd, (struct sockaddr*)&address, sizeof address) != 0) return 1;
-    int n = snprintf(buffer, sizeof buffer,
-                     "GET %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n\r\n", path, host, port);
+    int n =
+        snprintf(buffer, sizeof buffer,
+                 "GET %s HTTP/1.1\r\nHost: %s:%d\r\nConnection: close\r\n\r\n", path, host, port);
     if (send(fd, buffer, (size_t)n, 0) != n) return 1;
     int out = -1;
     if (dir != NULL) {

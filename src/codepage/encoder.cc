@@ -110,18 +110,12 @@ std::string encodeSystem(UnicodeToCodePage& conversion, std::string_view text) {
 
 std::string encodeText(uint32_t codePage, std::string_view text) {
   switch (codePage) {
-    case 65001:
-      return encodeUtf8(text);
-    case 1200:
-      return encodeUtf16(text, false);
-    case 1201:
-      return encodeUtf16(text, true);
-    case 12000:
-      return encodeUtf32(text, false);
-    case 12001:
-      return encodeUtf32(text, true);
-    default:
-      break;
+    case 65001: return encodeUtf8(text);
+    case 1200: return encodeUtf16(text, false);
+    case 1201: return encodeUtf16(text, true);
+    case 12000: return encodeUtf32(text, false);
+    case 12001: return encodeUtf32(text, true);
+    default: break;
   }
   if (const SingleByteTable* table = findSingleByteTable(codePage)) {
     return encodeSingleByte(*table, text);

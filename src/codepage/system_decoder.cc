@@ -25,17 +25,10 @@ class SystemDecoder final : public Decoder {
     result.consumed = converted.consumed;
     switch (converted.stop) {
       case ConversionStop::kInputEnd:
-      case ConversionStop::kOutputFull:
-        break;
-      case ConversionStop::kIncomplete:
-        result.undecodable = atEnd;
-        break;
-      case ConversionStop::kInvalid:
-        result.undecodable = true;
-        break;
-      case ConversionStop::kError:
-        result.error = converted.error;
-        break;
+      case ConversionStop::kOutputFull: break;
+      case ConversionStop::kIncomplete: result.undecodable = atEnd; break;
+      case ConversionStop::kInvalid: result.undecodable = true; break;
+      case ConversionStop::kError: result.error = converted.error; break;
     }
     return result;
   }

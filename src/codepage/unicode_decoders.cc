@@ -192,18 +192,12 @@ class Utf32Decoder final : public Decoder {
 
 std::unique_ptr<Decoder> makeUnicodeDecoder(uint32_t codePage) {
   switch (codePage) {
-    case 65001:
-      return std::make_unique<Utf8Decoder>();
-    case 1200:
-      return std::make_unique<Utf16Decoder<false>>();
-    case 1201:
-      return std::make_unique<Utf16Decoder<true>>();
-    case 12000:
-      return std::make_unique<Utf32Decoder<false>>();
-    case 12001:
-      return std::make_unique<Utf32Decoder<true>>();
-    default:
-      return nullptr;
+    case 65001: return std::make_unique<Utf8Decoder>();
+    case 1200: return std::make_unique<Utf16Decoder<false>>();
+    case 1201: return std::make_unique<Utf16Decoder<true>>();
+    case 12000: return std::make_unique<Utf32Decoder<false>>();
+    case 12001: return std::make_unique<Utf32Decoder<true>>();
+    default: return nullptr;
   }
 }
 

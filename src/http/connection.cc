@@ -65,10 +65,8 @@ MaybeFailure Connection::readLineBytes(std::string& line) {
     }
     line.append(start, buffered());
     switch (fill()) {
-      case Fill::kData:
-        continue;
-      case Fill::kError:
-        return receiveFailure(kLineRead);
+      case Fill::kData: continue;
+      case Fill::kError: return receiveFailure(kLineRead);
       case Fill::kEnd:
         if (!line.empty()) {
           line += '\n';

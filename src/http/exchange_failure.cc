@@ -18,12 +18,9 @@ ExchangeFailure ExchangeFailure::errorMisc(std::string ioText) {
 
 std::string ExchangeFailure::text() const {
   switch (kind_) {
-    case ExchangeFailureKind::kErrorClosed:
-      return "ErrorClosed";
-    case ExchangeFailureKind::kErrorParse:
-      return "ErrorParse " + quotedForm(detail_);
-    case ExchangeFailureKind::kErrorMisc:
-      return "ErrorMisc " + quotedForm(detail_);
+    case ExchangeFailureKind::kErrorClosed: return "ErrorClosed";
+    case ExchangeFailureKind::kErrorParse: return "ErrorParse " + quotedForm(detail_);
+    case ExchangeFailureKind::kErrorMisc: return "ErrorMisc " + quotedForm(detail_);
   }
   return "ErrorClosed";
 }

@@ -59,16 +59,11 @@ void completeHost(Request& request) {
 
 std::string headerNameText(HeaderName name) {
   switch (name) {
-    case HeaderName::kConnection:
-      return "Connection";
-    case HeaderName::kUserAgent:
-      return "User-Agent";
-    case HeaderName::kHost:
-      return "Host";
-    case HeaderName::kContentLength:
-      return "Content-Length";
-    case HeaderName::kAuthorization:
-      return "Authorization";
+    case HeaderName::kConnection: return "Connection";
+    case HeaderName::kUserAgent: return "User-Agent";
+    case HeaderName::kHost: return "Host";
+    case HeaderName::kContentLength: return "Content-Length";
+    case HeaderName::kAuthorization: return "Authorization";
   }
   return "";
 }

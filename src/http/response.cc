@@ -123,10 +123,8 @@ ExchangeOutcome readResponse(Connection& connection, std::string_view requestByt
                                          headBytesAsText(head.statusLine));
     }
     switch (decideStatus(words[1])) {
-      case StatusDecision::kDone:
-        return Body();
-      case StatusDecision::kInterim:
-        continue;
+      case StatusDecision::kDone: return Body();
+      case StatusDecision::kInterim: continue;
       case StatusDecision::kRepeat:
         if (retries == kMaxExpectationRetries) {
           return failAfterClose(
@@ -142,8 +140,7 @@ ExchangeOutcome readResponse(Connection& connection, std::string_view requestByt
         return failAfterClose(
             connection, ExchangeFailure::errorParse("Invalid response: Response code " +
                                                     shownStatusCode(words[1]) + " not recognised"));
-      case StatusDecision::kBody:
-        return readBody(connection, head);
+      case StatusDecision::kBody: return readBody(connection, head);
     }
   }
 }

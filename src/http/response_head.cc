@@ -35,13 +35,10 @@ StatusDecision decideStatus(std::string_view code) {
   const int d3 = hexValue(code[2]);
   if (needsD3 && d3 < 0) return StatusDecision::kUnrecognised;
   switch (d1) {
-    case 1:
-      return (d2 == 0 && d3 == 1) ? StatusDecision::kDone : StatusDecision::kInterim;
+    case 1: return (d2 == 0 && d3 == 1) ? StatusDecision::kDone : StatusDecision::kInterim;
     case 2:
-    case 3:
-      return isDoneCode(d2, d3) ? StatusDecision::kDone : StatusDecision::kBody;
-    default:
-      return (d2 == 1 && d3 == 7) ? StatusDecision::kRepeat : StatusDecision::kBody;
+    case 3: return isDoneCode(d2, d3) ? StatusDecision::kDone : StatusDecision::kBody;
+    default: return (d2 == 1 && d3 == 7) ? StatusDecision::kRepeat : StatusDecision::kBody;
   }
 }
 

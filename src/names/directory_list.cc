@@ -130,16 +130,16 @@ std::string normalised(std::string_view path, DriveLetterCase letterCase) {
   }
 
   const bool restEndsInDirectory =
-      !rest.empty() && (isSeparator(rest.back()) ||
-                        (rest.back() == '.' && rest.size() >= 2 && isSeparator(rest[rest.size() - 2])));
-  if (restEndsInDirectory && !isSeparator(result.back()) && !isBareLetterDrive(drive)) result += '\\';
+      !rest.empty() && (isSeparator(rest.back()) || (rest.back() == '.' && rest.size() >= 2 &&
+                                                     isSeparator(rest[rest.size() - 2])));
+  if (restEndsInDirectory && !isSeparator(result.back()) && !isBareLetterDrive(drive))
+    result += '\\';
   return result;
 }
 
 }  // namespace
 
-std::vector<std::string> directoryList(std::string_view directoryText,
-                                       DriveLetterCase letterCase) {
+std::vector<std::string> directoryList(std::string_view directoryText, DriveLetterCase letterCase) {
   // An empty word (typically an unset variable) names no directory: it stands for
   // the empty path, whose creation fails, and never for the root.
   if (directoryText == "/") return {std::string()};

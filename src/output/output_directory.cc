@@ -37,8 +37,7 @@ std::optional<DirectoryAttempt> attemptCreation(FileSystem& fileSystem, const st
   DirectoryAttempt attempt = createDirectoryOnce(fileSystem, path);
   if (attempt.created) return std::nullopt;
   switch (attempt.type) {
-    case IoType::kDoesNotExist:
-      return attempt;
+    case IoType::kDoesNotExist: return attempt;
     case IoType::kAlreadyExists:
     case IoType::kPermissionDenied: {
       // Whoever made the directory, it is there: that is all the run needs.
@@ -49,17 +48,16 @@ std::optional<DirectoryAttempt> attemptCreation(FileSystem& fileSystem, const st
       }
       throw creationFailure(path, attempt);
     }
-    default:
-      throw creationFailure(path, attempt);
+    default: throw creationFailure(path, attempt);
   }
 }
 
 }  // namespace
 
 void makeOutputDirectory(FileSystem& fileSystem, std::string_view directoryText) {
-  const std::vector<std::string> list = directoryList(
-      directoryText,
-      fileSystem.namesIgnoreCase() ? DriveLetterCase::kUpper : DriveLetterCase::kAsTyped);
+  const std::vector<std::string> list =
+      directoryList(directoryText, fileSystem.namesIgnoreCase() ? DriveLetterCase::kUpper
+                                                                : DriveLetterCase::kAsTyped);
   // Walk up until an attempt succeeds, then come back down making each child.
   size_t made = 0;
   for (;; ++made) {

@@ -1,8 +1,9 @@
+#include "platform/code_page_posix.h"
+
 #include <cstdlib>
 #include <string>
 
 #include "platform/code_page.h"
-#include "platform/code_page_posix.h"
 #include "platform/locale_posix.h"
 
 namespace sorvane {
@@ -37,6 +38,7 @@ std::optional<uint32_t> posix::codePageOfCharset(std::string_view charset) {
     std::string_view name;
     uint32_t codePage;
   };
+  // clang-format off
   static constexpr Entry kFixed[] = {
       {"KOI8-R", 20866},      {"KOI8-U", 21866},     {"EUC-JP", 51932},
       {"GB18030", 54936},     {"GBK", 936},          {"GB2312", 936},
@@ -44,6 +46,7 @@ std::optional<uint32_t> posix::codePageOfCharset(std::string_view charset) {
       {"SHIFT_JIS", 932},     {"SJIS", 932},         {"WINDOWS-31J", 932},
       {"JOHAB", 1361},        {"TIS-620", 874},      {"MACINTOSH", 10000},
   };
+  // clang-format on
   for (const Entry& e : kFixed) {
     if (name == e.name) return e.codePage;
   }
@@ -58,6 +61,7 @@ std::optional<uint32_t> posix::codePageOfCharset(std::string_view charset) {
   }
   // The DOS and EBCDIC sets glibc names by their IBM number, which is also the
   // Windows number.
+  // clang-format off
   static constexpr uint32_t kIbmNumbers[] = {37,  437, 500, 737, 775, 850, 852, 855, 857, 858,
                                              860, 861, 862, 863, 864, 865, 866, 869, 870, 875,
                                              1026, 1047};
@@ -70,6 +74,7 @@ std::optional<uint32_t> posix::codePageOfCharset(std::string_view charset) {
       }
     }
   }
+  // clang-format on
   return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
-#include "platform/command_line.h"
-
 #include <string_view>
 
+#include "platform/command_line.h"
 #include "platform/locale_posix.h"
 
 namespace sorvane {

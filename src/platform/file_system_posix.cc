@@ -80,7 +80,8 @@ class PosixFileSystem final : public FileSystem {
   PathStatus statusOf(const std::string& path) override {
     std::string bytes;
     struct stat status;
-    if (!kernelPath(path, bytes) || ::stat(bytes.c_str(), &status) != 0) return PathStatus::kUnknown;
+    if (!kernelPath(path, bytes) || ::stat(bytes.c_str(), &status) != 0)
+      return PathStatus::kUnknown;
     return S_ISDIR(status.st_mode) ? PathStatus::kDirectory : PathStatus::kNotDirectory;
   }
 

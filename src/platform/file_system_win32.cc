@@ -22,6 +22,7 @@ namespace {
 
 // The classes of the Windows error codes of a failed directory creation.
 IoType directoryFailureClass(DWORD code) {
+  // clang-format off
   switch (code) {
     case 2: case 3: case 15: case 18: case 53: case 67: case 128: case 129: case 161: case 206:
       return IoType::kDoesNotExist;
@@ -41,6 +42,7 @@ IoType directoryFailureClass(DWORD code) {
       // 19 (write protected) to 36, the sharing violation 32 among them.
       return code >= 19 && code <= 36 ? IoType::kPermissionDenied : IoType::kInvalidArgument;
   }
+  // clang-format on
 }
 
 // The characters of Unicode's White_Space property.

@@ -25,7 +25,8 @@ void writeErrorStream(std::string_view bytes) {
   // Binary, so that each line feed reaches the stream as the single byte 10.
   _setmode(2, _O_BINARY);
   while (!bytes.empty()) {
-    const unsigned piece = bytes.size() > 0x10000000 ? 0x10000000u : static_cast<unsigned>(bytes.size());
+    const unsigned piece =
+        bytes.size() > 0x10000000 ? 0x10000000u : static_cast<unsigned>(bytes.size());
     const int n = _write(2, bytes.data(), piece);
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));

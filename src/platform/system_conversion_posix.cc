@@ -1,11 +1,11 @@
-#include "platform/system_conversion.h"
-
 #include <iconv.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+
+#include "platform/system_conversion.h"
 
 namespace sorvane {
 
@@ -21,6 +21,7 @@ struct SystemCharset {
 // Left out: numbers that Windows converts only without error checking (the
 // ISO-2022 family 50220..50229, UTF-7 65000) and the EBCDIC DBCS pages 509xx,
 // which Windows does not convert at all.
+// clang-format off
 constexpr SystemCharset kCharsets[] = {
     {708, "ASMO-708"},         {858, "IBM858"},
     {870, "IBM870"},           {932, "CP932"},
@@ -58,6 +59,7 @@ constexpr SystemCharset kCharsets[] = {
     {51932, "EUC-JP"},         {51936, "EUC-CN"},
     {51949, "EUC-KR"},         {54936, "GB18030"},
 };
+// clang-format on
 
 constexpr auto kCodePages = [] {
   std::array<uint32_t, std::size(kCharsets)> numbers{};
@@ -128,15 +130,9 @@ ConversionResult CodePageToUnicode::convert(std::string_view input, char32_t* ou
   result.produced = room - outLeft / sizeof(char32_t);
   if (n != kFailed) return result;
   switch (code) {
-    case E2BIG:
-      result.stop = ConversionStop::kOutputFull;
-      break;
-    case EINVAL:
-      result.stop = ConversionStop::kIncomplete;
-      break;
-    case EILSEQ:
-      result.stop = ConversionStop::kInvalid;
-      break;
+    case E2BIG: result.stop = ConversionStop::kOutputFull; break;
+    case EINVAL: result.stop = ConversionStop::kIncomplete; break;
+    case EILSEQ: result.stop = ConversionStop::kInvalid; break;
     default:
       result.stop = ConversionStop::kError;
       result.error = code;

@@ -38,10 +38,8 @@ bool isLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 int errorNumberOf(DWORD error) {
   switch (error) {
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EINVAL;
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    default: return EINVAL;
   }
 }
 
@@ -205,11 +203,8 @@ class PartSearch {
           overCodePoints_ = trial.codePoints;
         }
         return true;
-      case Outcome::kUntranslatable:
-        return true;
-      case Outcome::kFailed:
-        error_ = trial.error;
-        return false;
+      case Outcome::kUntranslatable: return true;
+      case Outcome::kFailed: error_ = trial.error; return false;
     }
     return true;
   }

@@ -2,13 +2,14 @@
 // numbers, which the C++ library gives on every platform with the platform's
 // own values; the message texts come from each platform's errorMessage.
 
-#include <cerrno>
-
 #include "platform/system_error.h"
+
+#include <cerrno>
 
 namespace sorvane {
 
 IoType ioTypeOfError(int code) {
+  // clang-format off
   switch (code) {
     case EEXIST: case EALREADY: case EINPROGRESS: case EISCONN:
       return IoType::kAlreadyExists;
@@ -47,6 +48,7 @@ IoType ioTypeOfError(int code) {
     default:
       return IoType::kFailed;
   }
+  // clang-format on
 }
 
 std::string systemFailureText(const std::optional<std::string>& path, std::string_view operation,

@@ -26,8 +26,7 @@ std::string systemFailureText(const std::optional<std::string>& path, std::strin
                               int code);
 
 // The same, as the run-ending failure.
-Failure systemFailure(const std::optional<std::string>& path, std::string_view operation,
-                      int code);
+Failure systemFailure(const std::optional<std::string>& path, std::string_view operation, int code);
 
 // The description that a failed socket call shows for a system error code, e.g.
 // "Connection refused (WSAECONNREFUSED)".

@@ -1,9 +1,10 @@
+#include "platform/system_error_posix.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "platform/system_error.h"
-#include "platform/system_error_posix.h"
 
 namespace sorvane {
 
@@ -75,6 +76,7 @@ const SocketError* findSocketError(int code) {
 }  // namespace
 
 IoType directoryFailureType(int code) {
+  // clang-format off
   switch (code) {
     case ENOENT: case ENOTDIR: case ENAMETOOLONG:
       return IoType::kDoesNotExist;
@@ -87,6 +89,7 @@ IoType directoryFailureType(int code) {
     default:
       return IoType::kInvalidArgument;
   }
+  // clang-format on
 }
 
 std::string errorMessage(int code) {

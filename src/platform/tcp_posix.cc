@@ -23,7 +23,8 @@ unsigned lookupErrorNumber(int result, int savedErrno) {
     case EAI_NONAME: return 11001;
     case EAI_AGAIN: return 11002;
     case EAI_FAIL: return 11003;
-    case EAI_NODATA: case EAI_ADDRFAMILY: return 11004;
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY: return 11004;
     case EAI_SERVICE: return 10109;
     case EAI_FAMILY: return 10047;
     case EAI_SOCKTYPE: return 10044;

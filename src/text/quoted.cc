@@ -11,7 +11,7 @@ namespace {
 // The escapes of the control characters 0x00..0x1F, after the backslash: a letter
 // for 0x07..0x0D ("\a", "\b", "\t", "\n", "\v", "\f", "\r"), the ASCII name otherwise.
 constexpr std::array<std::string_view, 32> kControlNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",  "b",  "t",   "n",
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",   "b",   "t",   "n",
     "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
 };

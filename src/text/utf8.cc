@@ -26,7 +26,10 @@ char32_t nextCodePoint(std::string_view text, size_t& pos) {
   };
   const char32_t lead = byte(pos);
   int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-  char32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+  char32_t cp = extra == 0   ? lead
+                : extra == 1 ? lead & 0x1F
+                : extra == 2 ? lead & 0x0F
+                             : lead & 0x07;
   ++pos;
   for (; extra > 0 && pos < text.size(); --extra, ++pos) cp = (cp << 6) | (byte(pos) & 0x3F);
   return cp;

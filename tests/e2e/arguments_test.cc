@@ -55,8 +55,8 @@ TEST(Arguments, ListFileThatCannotBeOpened) {
        report("no/such/dir.txt: openFile: does not exist (No such file or directory)\n")},
   };
   for (const Case& c : cases) {
-    const ProcessResult r = runSorvane({c.path, "out", "ignored", "words"},
-                                       inDirectory(dir.path()));
+    const ProcessResult r =
+        runSorvane({c.path, "out", "ignored", "words"}, inDirectory(dir.path()));
     EXPECT_EQ(r.exitStatus, 1) << c.path;
     EXPECT_EQ(r.err, c.err) << c.path;
     EXPECT_EQ(r.out, "");
@@ -78,8 +78,8 @@ TEST(Arguments, UndecodableArgumentBytesSurviveIntoTheReport) {
     GTEST_SKIP() << "Wine decodes the argument bytes into the UTF-16 command line";
   TempDir dir;
   const std::string word = "caf\xE9.txt";  // Latin-1, not UTF-8
-  const ProcessResult r = runSorvane({word, "out"},
-                                     inDirectory(dir.path(), {{"LC_ALL", "C.UTF-8"}}));
+  const ProcessResult r =
+      runSorvane({word, "out"}, inDirectory(dir.path(), {{"LC_ALL", "C.UTF-8"}}));
   EXPECT_EQ(r.err, report(word + ": openFile: does not exist (No such file or directory)\n"));
 }
 

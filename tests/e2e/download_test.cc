@@ -54,17 +54,17 @@ TEST_F(Download, RequestsAreWrittenByteForByte) {
       {"http://" + authority + "/dir/a.jpg?x=1#top",
        "GET /dir/a.jpg?x=1 HTTP/1.1\r\nConnection: close\r\nHost: " + authority +
            "\r\nContent-Length: 0\r\n\r\n"},
-      {"HTTP://" + zeroPadded,
-       "GET / HTTP/1.1\r\nConnection: close\r\nHost: " + zeroPadded + "\r\nContent-Length: 0\r\n\r\n"},
-      {"http://" + authority + "?q=1",
-       "GET /?q=1 HTTP/1.1\r\nConnection: close\r\nHost: " + authority + "\r\nContent-Length: 0\r\n\r\n"},
+      {"HTTP://" + zeroPadded, "GET / HTTP/1.1\r\nConnection: close\r\nHost: " + zeroPadded +
+                                   "\r\nContent-Length: 0\r\n\r\n"},
+      {"http://" + authority + "?q=1", "GET /?q=1 HTTP/1.1\r\nConnection: close\r\nHost: " +
+                                           authority + "\r\nContent-Length: 0\r\n\r\n"},
       {"http://user:pa:ss@" + authority + "/a%20b.jpg",
        "GET /a%20b.jpg HTTP/1.1\r\nConnection: close\r\nHost: " + authority +
            "\r\nContent-Length: 0\r\nAuthorization: Basic dXNlcjpwYTpzcw==\r\n\r\n"},
-      {"http://user@" + authority + "/a",
-       "GET /a HTTP/1.1\r\nConnection: close\r\nHost: " + authority + "\r\nContent-Length: 0\r\n\r\n"},
-      {"ftp://" + authority + "/a",
-       "GET /a HTTP/1.1\r\nConnection: close\r\nHost: " + authority + "\r\nContent-Length: 0\r\n\r\n"},
+      {"http://user@" + authority + "/a", "GET /a HTTP/1.1\r\nConnection: close\r\nHost: " +
+                                              authority + "\r\nContent-Length: 0\r\n\r\n"},
+      {"ftp://" + authority + "/a", "GET /a HTTP/1.1\r\nConnection: close\r\nHost: " + authority +
+                                        "\r\nContent-Length: 0\r\n\r\n"},
   };
   for (const Case& c : cases) {
     const int before = server.connections();

@@ -38,7 +38,11 @@ TEST_F(ListFileRun, FaultsFoundBeforeAnyDownload) {
       {"empty file", "", noCountLine},
       {"blank lines only", " \t\r\n\n  \r\n", noCountLine},
       {"count not an integer", "two\n" + url + "\na\n", noParse},
-      {"byte-order mark", "\xEF\xBB\xBF" "1\n" + url + "\na\n", noParse},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "1\n" +
+           url + "\na\n",
+       noParse},
       {"undecodable count line", "1\xFF\n" + url + "\na\n", undecodable},
       {"undecodable prefix", "1\n" + url + "\xC0\x80\na\n", undecodable},
   };

@@ -26,7 +26,10 @@ class Response : public ::testing::Test {
 
 TEST_F(Response, BodiesOfEveryFraming) {
   std::string binary;
-  for (int i = 0; i < 3 * 1024 * 1024; ++i) binary += static_cast<char>("\0\r\n\xff" "ab"[i % 6]);
+  for (int i = 0; i < 3 * 1024 * 1024; ++i)
+    binary += static_cast<char>(
+        "\0\r\n\xff"
+        "ab"[i % 6]);
   struct Case {
     const char* name;
     std::string response;

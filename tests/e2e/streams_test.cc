@@ -2,14 +2,13 @@
 // program's text: a pipe whose reader has gone must not change the status.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/process.h"
 #include "support/temp_dir.h"

@@ -46,8 +46,9 @@ class WholeRun : public ::testing::Test {
 };
 
 TEST_F(WholeRun, WritesEveryBodyIntoANestedDirectory) {
-  const ProcessResult r = run("2\n" + prefix() + "\n" + prefix() + "./\n"
-                              "small.txt\nbinary.bin\nempty.txt\nmissing.txt\n",
+  const ProcessResult r = run("2\n" + prefix() + "\n" + prefix() +
+                                  "./\n"
+                                  "small.txt\nbinary.bin\nempty.txt\nmissing.txt\n",
                               "a/b/c");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, "Done!\r\n");
@@ -118,8 +119,8 @@ TEST_F(WholeRun, EmptyDirectoryWordWritesNoFile) {
   if (inRoot) std::filesystem::remove("/000_" + suffix);
   EXPECT_FALSE(inRoot);
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err,
-            report("CreateDirectory \"\": does not exist (" + expectedPathNotFoundMessage() + ")\n"));
+  EXPECT_EQ(r.err, report("CreateDirectory \"\": does not exist (" + expectedPathNotFoundMessage() +
+                          ")\n"));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
@@ -149,7 +150,8 @@ TEST_F(WholeRun, FileSizeLimitEndsTheRunWithAReport) {
 // In a double-byte locale the second byte of a character may be 0x5C: 表 is
 // 95 5C in Shift_JIS. Only the character "\" separates, never such a byte.
 TEST_F(WholeRun, TrailByteOfADoubleByteCharacterIsNoSeparator) {
-  if (targetIsWindows()) GTEST_SKIP() << "the Windows build takes its words as UTF-16, never as locale bytes";
+  if (targetIsWindows())
+    GTEST_SKIP() << "the Windows build takes its words as UTF-16, never as locale bytes";
   const std::string charmap = "/usr/share/i18n/charmaps/SHIFT_JIS.gz";
   const std::string source = "/usr/share/i18n/locales/ja_JP";
   if (!exists(charmap) || !exists(source)) {
@@ -157,16 +159,16 @@ TEST_F(WholeRun, TrailByteOfADoubleByteCharacterIsNoSeparator) {
                  << "); the Debian package locales has them";
   }
   TempDir locales;
-  const ProcessResult built = runProcess(
-      "/usr/bin/localedef",
-      {"--no-warnings=ascii", "-i", "ja_JP", "-f", "SHIFT_JIS", locales / "ja_JP.SJIS"});
+  const ProcessResult built =
+      runProcess("/usr/bin/localedef",
+                 {"--no-warnings=ascii", "-i", "ja_JP", "-f", "SHIFT_JIS", locales / "ja_JP.SJIS"});
   if (built.exitStatus != 0) GTEST_SKIP() << "localedef built no ja_JP.SJIS: " << built.err;
 
   const std::string word = "\x95\x5C";
   writeFile(dir / "list.txt", "1\n" + prefix() + "\nsmall.txt\n");
-  const ProcessResult r = runSorvane(
-      {"list.txt", word},
-      inDirectory(dir.path(), {{"LOCPATH", locales.path()}, {"LC_ALL", "ja_JP.SJIS"}}));
+  const ProcessResult r =
+      runSorvane({"list.txt", word},
+                 inDirectory(dir.path(), {{"LOCPATH", locales.path()}, {"LC_ALL", "ja_JP.SJIS"}}));
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_FALSE(exists(dir / "\x95")) << "the word was cut at its 0x5C byte";
   EXPECT_EQ(readFile(dir / (word + "/000_small.txt")), site("small.txt"));

@@ -93,10 +93,8 @@ class PlainReading {
             "parseResponseHead Response status line parse failure: " + headBytesAsText(status));
       }
       switch (decision(words[1])) {
-        case StatusDecision::kDone:
-          return std::string();
-        case StatusDecision::kInterim:
-          continue;
+        case StatusDecision::kDone: return std::string();
+        case StatusDecision::kInterim: continue;
         case StatusDecision::kRepeat:
           if (repeats == 5)
             return ExchangeFailure::errorParse("Expectation failed after 5 retries");
@@ -106,8 +104,7 @@ class PlainReading {
         case StatusDecision::kUnrecognised:
           return ExchangeFailure::errorParse("Invalid response: Response code " +
                                              shownStatusCode(words[1]) + " not recognised");
-        case StatusDecision::kBody:
-          return body(headers(lines));
+        case StatusDecision::kBody: return body(headers(lines));
       }
     }
   }

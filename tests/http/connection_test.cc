@@ -111,8 +111,9 @@ TEST(ConnectionBlocks, ZeroReadsNothing) {
 
 TEST(ConnectionBlocks, NegativeSizeIsRefusedNamingConnectionAndSize) {
   Fixture f(piecesOf("abc", 0));
-  EXPECT_EQ(readBlock(*f.connection, -3),
-            "failed: ErrorMisc \"<socket: 7>: hGetBuf: invalid argument (illegal buffer size (-3))\"");
+  EXPECT_EQ(
+      readBlock(*f.connection, -3),
+      "failed: ErrorMisc \"<socket: 7>: hGetBuf: invalid argument (illegal buffer size (-3))\"");
   EXPECT_TRUE(f.log->receiveCapacities.empty());
   f.connection->quickClose();
   EXPECT_EQ(readBlock(*f.connection, -3), "failed: ErrorClosed");
@@ -294,9 +295,7 @@ TEST(ConnectionClose, GracefulCloseStopsOnAFailureOrAFailedShutdown) {
 
 TEST(ConnectionClose, DestructionReleasesAnOpenConnection) {
   auto log = std::make_shared<FakeLog>();
-  {
-    Connection c(std::make_unique<FakeTransport>(log, piecesOf("abc", 0)));
-  }
+  { Connection c(std::make_unique<FakeTransport>(log, piecesOf("abc", 0))); }
   EXPECT_TRUE(log->closed);
   EXPECT_EQ(log->shutdowns, 0);
 }

@@ -12,7 +12,8 @@ TEST(ExchangeFailure, Texts) {
   EXPECT_EQ(ExchangeFailure::errorParse("value \"5\" \\ HELLO\r\n").text(),
             "ErrorParse \"value \\\"5\\\" \\\\ HELLO\\r\\n\"");
   EXPECT_EQ(ExchangeFailure::errorParse("").text(), "ErrorParse \"\"");
-  EXPECT_EQ(ExchangeFailure::errorMisc("<socket: 5>: hGetBuf: resource vanished (Connection reset by peer)")
+  EXPECT_EQ(ExchangeFailure::errorMisc(
+                "<socket: 5>: hGetBuf: resource vanished (Connection reset by peer)")
                 .text(),
             "ErrorMisc \"<socket: 5>: hGetBuf: resource vanished (Connection reset by peer)\"");
 }

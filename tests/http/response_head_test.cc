@@ -50,6 +50,7 @@ TEST(StatusDecision, Table) {
     StatusDecision decision;
   };
   using D = StatusDecision;
+  // clang-format off
   const Case cases[] = {
       {"101", D::kDone},    {"100", D::kInterim},   {"102", D::kInterim}, {"1A1", D::kInterim},
       {"1ff", D::kInterim}, {"11Z", D::kInterim},   {"200", D::kBody},    {"204", D::kDone},
@@ -64,6 +65,7 @@ TEST(StatusDecision, Table) {
       {"f01", D::kUnrecognised}, {"Z00", D::kUnrecognised}, {"20", D::kUnrecognised},
       {"2000", D::kUnrecognised}, {"", D::kUnrecognised}, {"1", D::kUnrecognised},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_STREQ(decisionName(decideStatus(c.code)), decisionName(c.decision)) << c.code;
   }
@@ -76,11 +78,16 @@ TEST(StatusDecision, ShownCode) {
   EXPECT_EQ(shownStatusCode("099"), "099");
   EXPECT_EQ(shownStatusCode("6Z0"), "6Z0");
   EXPECT_EQ(shownStatusCode("2000"), "2000");
-  EXPECT_EQ(shownStatusCode("\xE9" "00"), "\xC3\xA9" "00");
+  EXPECT_EQ(shownStatusCode("\xE9"
+                            "00"),
+            "\xC3\xA9"
+            "00");
 }
 
 TEST(HeadText, WordsSplitAtEveryHeadSpace) {
-  const std::vector<std::string_view> words = headWords(" HTTP/1.1\xA0" "200\t\vOK  now\r\n");
+  const std::vector<std::string_view> words = headWords(
+      " HTTP/1.1\xA0"
+      "200\t\vOK  now\r\n");
   ASSERT_EQ(words.size(), 4u);
   EXPECT_EQ(words[0], "HTTP/1.1");
   EXPECT_EQ(words[1], "200");
@@ -99,20 +106,24 @@ TEST(HeaderLines, Parse) {
   };
   const Case cases[] = {
       {"plain", {"Content-Length: 5\r\n", "\r\n"}, {{"Content-Length", "5"}}},
-      {"value trimmed, inner space kept",
-       {"X:  a  b \t\r\n", "\n"},
-       {{"X", "a  b"}}},
+      {"value trimmed, inner space kept", {"X:  a  b \t\r\n", "\n"}, {{"X", "a  b"}}},
       {"first colon splits", {"X: a:b\r\n"}, {{"X", "a:b"}}},
-      {"space before colon stays in the name", {"Content-Length : 3\r\n"}, {{"Content-Length ", "3"}}},
+      {"space before colon stays in the name",
+       {"Content-Length : 3\r\n"},
+       {{"Content-Length ", "3"}}},
       {"no colon dropped", {"garbage\r\n", "Y: 2\r\n", "\r\n"}, {{"Y", "2"}}},
       {"tab continuation", {"X-A: 1\r\n", "\t2\r\n", "\r\n"}, {{"X-A", "1   2"}}},
       {"space continuation", {"X: a\n", " b\n", "  c\n"}, {{"X", "a  b   c"}}},
       {"continuation first", {" X: 1\r\n", "Y: 2\r\n"}, {{" X", "1"}, {"Y", "2"}}},
       {"tab continuation first", {"\tX: 1\r\n"}, {{" X", "1"}}},
-      {"continuation brings the colon", {"Content-Length\r\n", " : 4\r\n"}, {{"Content-Length   ", "4"}}},
+      {"continuation brings the colon",
+       {"Content-Length\r\n", " : 4\r\n"},
+       {{"Content-Length   ", "4"}}},
       {"empty value", {"X:\r\n"}, {{"X", ""}}},
       {"end of stream line", {"X: 1\r\n", ""}, {{"X", "1"}}},
-      {"order kept, repeats kept", {"A: 1\n", "B: 2\n", "A: 3\n"}, {{"A", "1"}, {"B", "2"}, {"A", "3"}}},
+      {"order kept, repeats kept",
+       {"A: 1\n", "B: 2\n", "A: 3\n"},
+       {{"A", "1"}, {"B", "2"}, {"A", "3"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseHeaderLines(c.lines), c.headers) << c.name;
 }
@@ -124,11 +135,21 @@ TEST(ChunkSize, Table) {
   };
   const std::optional<int64_t> none;
   const Case cases[] = {
-      {"5\r\n", 5},          {"5;ext=1\r\n", 5},     {"1a\r\n", 26},  {"FF\n", 255},
-      {"0\r\n", 0},          {"\r\n", none},         {"", none},      {" 5\r\n", none},
-      {"x5\r\n", none},      {"-3\r\n", none},       {"zz\r\n", none},
-      {"10 junk\r\n", 16},   {"7fffffffffffffff\r\n", INT64_MAX},
-      {"8000000000000000\r\n", INT64_MAX},           {"ffffffffffffffffffff\r\n", INT64_MAX},
+      {"5\r\n", 5},
+      {"5;ext=1\r\n", 5},
+      {"1a\r\n", 26},
+      {"FF\n", 255},
+      {"0\r\n", 0},
+      {"\r\n", none},
+      {"", none},
+      {" 5\r\n", none},
+      {"x5\r\n", none},
+      {"-3\r\n", none},
+      {"zz\r\n", none},
+      {"10 junk\r\n", 16},
+      {"7fffffffffffffff\r\n", INT64_MAX},
+      {"8000000000000000\r\n", INT64_MAX},
+      {"ffffffffffffffffffff\r\n", INT64_MAX},
       {"000000000000000000001\r\n", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(chunkSize(c.line), c.size) << c.line;

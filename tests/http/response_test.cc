@@ -54,24 +54,28 @@ const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       // Statuses.
       {"content-length body", kOk + "Content-Length: 5\r\n\r\nhello", body("hello"), false},
-      {"terminators before the status line",
-       "\r\n\n" + kOk + "Content-Length: 5\r\n\r\nhello", body("hello"), false},
+      {"terminators before the status line", "\r\n\n" + kOk + "Content-Length: 5\r\n\r\nhello",
+       body("hello"), false},
       {"a line of spaces is the status line", "   \r\n" + kOk + "\r\n",
-       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure:    \r\n")~"), false},
+       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure:    \r\n")~"),
+       false},
       {"404 with a body", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found",
        body("not found"), false},
       {"500 to the end", "HTTP/1.0 500 Oops\r\n\r\nbroken\r\n", body("broken\r\n"), true},
       {"302 is not followed",
        "HTTP/1.1 302 Found\r\nLocation: http://elsewhere/\r\nContent-Length: 5\r\n\r\nmoved",
        body("moved"), false},
-      {"100 then 200",
-       "HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 2\r\n\r\nok", body("ok"), false},
+      {"100 then 200", "HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 2\r\n\r\nok",
+       body("ok"), false},
       {"three interim answers",
        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nX: 1\r\n\r\n"
-       "HTTP/1.1 1A1 Odd\r\n\r\n" + kOk + "Content-Length: 2\r\n\r\nok",
+       "HTTP/1.1 1A1 Odd\r\n\r\n" +
+           kOk + "Content-Length: 2\r\n\r\nok",
        body("ok"), false},
-      {"101 has no body", "HTTP/1.1 101 Switching\r\nContent-Length: 3\r\n\r\nabc", body(""), false},
-      {"204 has no body", "HTTP/1.1 204 No Content\r\nContent-Length: 3\r\n\r\nabc", body(""), false},
+      {"101 has no body", "HTTP/1.1 101 Switching\r\nContent-Length: 3\r\n\r\nabc", body(""),
+       false},
+      {"204 has no body", "HTTP/1.1 204 No Content\r\nContent-Length: 3\r\n\r\nabc", body(""),
+       false},
       {"205 has no body", "HTTP/1.1 205 Reset\r\n\r\nabc", body(""), false},
       {"304 has no body", "HTTP/1.1 304 Not Modified\r\n\r\nabc", body(""), false},
       {"305 has no body", "HTTP/1.1 305 Use Proxy\r\n\r\nabc", body(""), false},
@@ -80,7 +84,8 @@ const std::vector<Case>& cases() {
        false},
       {"a 417 body is the start of the next head",
        "HTTP/1.1 417 E\r\nContent-Length: 6\r\n\r\noops\r\n" + kOk + "\r\n",
-       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: oops\r\n")~"), false},
+       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: oops\r\n")~"),
+       false},
       {"five 417 answers are repeated",
        [] {
          std::string s;
@@ -114,17 +119,22 @@ const std::vector<Case>& cases() {
       {"2A0 is class 2", "HTTP/1.1 2A0 X\r\nContent-Length: 1\r\n\r\nz", body("z"), false},
       {"5ZZ is class 5", "HTTP/1.1 5ZZ X\r\nContent-Length: 1\r\n\r\nz", body("z"), false},
       {"status line of two words", "HTTP/1.1 200\r\n\r\nx", body("x"), true},
-      {"status line split at 0xA0", "HTTP/1.1\xA0" "200\xA0OK\r\nContent-Length: 1\r\n\r\nz",
+      {"status line split at 0xA0",
+       "HTTP/1.1\xA0"
+       "200\xA0OK\r\nContent-Length: 1\r\n\r\nz",
        body("z"), false},
       {"status line byte above 0x7F", "\xE9\r\n",
-       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: \233\r\n")~"), true},
+       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: \233\r\n")~"),
+       true},
       // The stream ends early.
       {"nothing at all", "", fail("ErrorClosed"), true},
       {"only line terminators", "\r\n\n\r\n", fail("ErrorClosed"), true},
       {"HELLO then the end", "HELLO",
-       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: HELLO\n")~"), true},
+       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: HELLO\n")~"),
+       true},
       {"HELLO CR LF then the end", "HELLO\r\n",
-       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: HELLO\r\n")~"), true},
+       fail(R"~(ErrorParse "parseResponseHead Response status line parse failure: HELLO\r\n")~"),
+       true},
       {"head cut off, done status", "HTTP/1.1 204 No Content\r\nX: 1", body(""), true},
       {"head cut off, body needed", kOk + "X: 1", fail("ErrorClosed"), true},
       {"head cut off, content-length 0", kOk + "Content-Length: 0", fail("ErrorClosed"), true},
@@ -183,8 +193,8 @@ const std::vector<Case>& cases() {
        true},
       {"chunk extension", kChunked + "5;ext=1\r\nhello\r\n0\r\n\r\n", body("hello"), false},
       {"chunks joined, CR LF inside data, trailers dropped",
-       kChunked + "3\r\nabc\r\n4\r\nd\r\nf\r\n0\r\nX-Trailer: 1\r\nY: 2\r\n\r\nafter", body("abcd\r\nf"),
-       false},
+       kChunked + "3\r\nabc\r\n4\r\nd\r\nf\r\n0\r\nX-Trailer: 1\r\nY: 2\r\n\r\nafter",
+       body("abcd\r\nf"), false},
       {"hex chunk size, the line after the data ignored",
        kChunked + "A\r\n0123456789XX\r\n0\r\n\r\n", body("0123456789"), false},
       {"size line starting with a space", kChunked + "3\r\nabc\r\n 4\r\nefgh\r\n0\r\n\r\n",
@@ -212,8 +222,8 @@ const std::vector<Case>& cases() {
       // Receive failures.
       {"failure in the head", kOk + "Cont",
        fail(fakeFailureText("hGetLine: resource vanished", ECONNRESET)), false, ECONNRESET},
-      {"timeout in the head", kOk,
-       fail(fakeFailureText("hGetLine: timeout", ETIMEDOUT)), false, ETIMEDOUT},
+      {"timeout in the head", kOk, fail(fakeFailureText("hGetLine: timeout", ETIMEDOUT)), false,
+       ETIMEDOUT},
       {"failure in a content-length body", kOk + "Content-Length: 10\r\n\r\nabc",
        fail(fakeFailureText("hGetBuf: resource vanished", ECONNRESET)), true, ECONNRESET},
       {"failure in a body to the end", kOk + "\r\nabc",
@@ -288,8 +298,9 @@ TEST(ReadResponse, DecisionsAfterTheHeadCloseGracefully) {
 TEST(ReadResponse, HeadFailuresLeaveTheConnectionAlone) {
   const std::string rest(200'000, 'r');
   Reading r(piecesOf("HELLO\r\n\r\n" + rest, 7));
-  EXPECT_EQ(r.shown(),
-            R"~(fail:ErrorParse "parseResponseHead Response status line parse failure: HELLO\r\n")~");
+  EXPECT_EQ(
+      r.shown(),
+      R"~(fail:ErrorParse "parseResponseHead Response status line parse failure: HELLO\r\n")~");
   EXPECT_TRUE(r.connection->isOpen());
   EXPECT_EQ(r.log->shutdowns, 0);
   EXPECT_LT(r.log->received, 100u);
@@ -314,8 +325,7 @@ TEST(ReadResponseMemory, AnnouncedLengthCostsOnlyWhatIsSent) {
 TEST(ReadResponseMemory, ChunkSizeBeyondMemoryCostsOnlyWhatIsSent) {
   const std::string data(100'000, 'd');
   Reading r(piecesOf(kChunked + "7fffffffffffffff\r\n" + data, 0, ECONNRESET));
-  EXPECT_EQ(r.shown(),
-            fail(fakeFailureText("hGetBuf: resource vanished", ECONNRESET)));
+  EXPECT_EQ(r.shown(), fail(fakeFailureText("hGetBuf: resource vanished", ECONNRESET)));
   for (size_t capacity : r.log->receiveCapacities) EXPECT_LE(capacity, size_t{4} << 20);
 }
 
@@ -350,7 +360,8 @@ TEST(ReadResponseMemory, LargeBodiesExactInEveryFraming) {
 
 TEST(ReadResponseMemory, ContentLengthBodyBypassesTheLineBuffer) {
   const std::string data(3 << 20, 'x');
-  Reading r(piecesOf(kOk + "Content-Length: " + std::to_string(data.size()) + "\r\n\r\n" + data, 0));
+  Reading r(
+      piecesOf(kOk + "Content-Length: " + std::to_string(data.size()) + "\r\n\r\n" + data, 0));
   ASSERT_EQ(r.body().size(), data.size());
   // One receive for the head (and the body's first bytes), one for the rest.
   EXPECT_EQ(r.log->receiveCapacities.size(), 2u);

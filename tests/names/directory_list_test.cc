@@ -121,18 +121,28 @@ TEST(DirectoryListTest, NoEntryButADriveOrTheRootEndsInASeparator) {
   for (const Row& row : kRows) {
     for (const std::string& entry : directoryList(row.word + "/")) {
       if (entry.empty() || entry.back() != '\\') continue;
-      EXPECT_EQ(directoryList(entry).size(), 1u) << "entry \"" << entry << "\" of \"" << row.word << "\"";
+      EXPECT_EQ(directoryList(entry).size(), 1u)
+          << "entry \"" << entry << "\" of \"" << row.word << "\"";
     }
   }
 }
 
 TEST(DirectoryTestPathTest, DrivesEndInASeparatorOtherPathsLoseTheirs) {
   const std::pair<std::string, std::string> cases[] = {
-      {"d:", "d:\\"},          {"d:\\", "d:\\"},        {"d:/", "d:/"},
-      {"\\\\host\\", "\\\\host\\"}, {"\\\\host", "\\\\host\\"}, {"\\", "\\"},
-      {"/", "/"},             {"a\\b", "a\\b"},        {"a\\b\\", "a\\b"},
-      {"a/b//", "a/b"},       {".", "."},              {"d:rel", "d:rel"},
-      {"d:\\x\\", "d:\\x"},   {"\\srv\\", "\\srv"},
+      {"d:", "d:\\"},
+      {"d:\\", "d:\\"},
+      {"d:/", "d:/"},
+      {"\\\\host\\", "\\\\host\\"},
+      {"\\\\host", "\\\\host\\"},
+      {"\\", "\\"},
+      {"/", "/"},
+      {"a\\b", "a\\b"},
+      {"a\\b\\", "a\\b"},
+      {"a/b//", "a/b"},
+      {".", "."},
+      {"d:rel", "d:rel"},
+      {"d:\\x\\", "d:\\x"},
+      {"\\srv\\", "\\srv"},
   };
   for (const auto& [path, expected] : cases) {
     EXPECT_EQ(directoryTestPath(path), expected) << "path \"" << path << "\"";

@@ -23,7 +23,9 @@ inline DirectoryAttempt failedAttempt(IoType type, std::string message) {
 inline DirectoryAttempt missingParent() {
   return failedAttempt(IoType::kDoesNotExist, "No such file or directory");
 }
-inline DirectoryAttempt alreadyExists() { return failedAttempt(IoType::kAlreadyExists, "File exists"); }
+inline DirectoryAttempt alreadyExists() {
+  return failedAttempt(IoType::kAlreadyExists, "File exists");
+}
 inline DirectoryAttempt accessDenied() {
   return failedAttempt(IoType::kPermissionDenied, "Permission denied");
 }

@@ -39,7 +39,8 @@ TEST(MakeOutputDirectoryTest, MissingParentsAreMadeOutermostFirstThenTheChildAga
   fs.directoryAnswers["a\\b\\c"] = {testing::missingParent()};
   fs.directoryAnswers["a\\b"] = {testing::missingParent()};
   EXPECT_EQ(failureOf(fs, "a/b/c/"), "");
-  EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b\\c", "mkdir a\\b", "mkdir a", "mkdir a\\b", "mkdir a\\b\\c"}));
+  EXPECT_EQ(fs.calls,
+            (Calls{"mkdir a\\b\\c", "mkdir a\\b", "mkdir a", "mkdir a\\b", "mkdir a\\b\\c"}));
 }
 
 TEST(MakeOutputDirectoryTest, DriveLetterIsUpperCasedWhereNamesIgnoreCase) {
@@ -104,7 +105,8 @@ TEST(MakeOutputDirectoryTest, UnknownStatusIgnoresAlreadyExistsButNotRefusedAcce
 
   FakeFileSystem denied;
   denied.directoryAnswers["out"] = {testing::accessDenied()};
-  EXPECT_EQ(failureOf(denied, "out/"), "CreateDirectory \"out\": permission denied (Permission denied)");
+  EXPECT_EQ(failureOf(denied, "out/"),
+            "CreateDirectory \"out\": permission denied (Permission denied)");
   EXPECT_EQ(denied.calls, (Calls{"mkdir out", "stat out"}));
 }
 
@@ -121,7 +123,8 @@ TEST(MakeOutputDirectoryTest, MissingOutermostDirectoryStands) {
   FakeFileSystem fs;
   fs.directoryAnswers["a\\b"] = {testing::missingParent()};
   fs.directoryAnswers["a"] = {testing::missingParent()};
-  EXPECT_EQ(failureOf(fs, "a/b/"), "CreateDirectory \"a\": does not exist (No such file or directory)");
+  EXPECT_EQ(failureOf(fs, "a/b/"),
+            "CreateDirectory \"a\": does not exist (No such file or directory)");
   EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b", "mkdir a"}));
 }
 
@@ -143,7 +146,8 @@ TEST(MakeOutputDirectoryTest, ChildMadeMeanwhileByAnotherProcessIsAccepted) {
 
 TEST(MakeOutputDirectoryTest, OtherClassesStandAtOnce) {
   FakeFileSystem fs;
-  fs.directoryAnswers["a\\b"] = {testing::failedAttempt(IoType::kResourceExhausted, "No space left on device")};
+  fs.directoryAnswers["a\\b"] = {
+      testing::failedAttempt(IoType::kResourceExhausted, "No space left on device")};
   EXPECT_EQ(failureOf(fs, "a/b/"),
             "CreateDirectory \"a\\\\b\": resource exhausted (No space left on device)");
   EXPECT_EQ(fs.calls, (Calls{"mkdir a\\b"}));
@@ -151,8 +155,12 @@ TEST(MakeOutputDirectoryTest, OtherClassesStandAtOnce) {
 
 TEST(MakeOutputDirectoryTest, FailureTextQuotesThePath) {
   FakeFileSystem fs;
-  fs.directoryAnswers["\xC3\xA9" "1\\\"q\""] = {testing::failedAttempt(IoType::kInvalidArgument, "Bad")};
-  EXPECT_EQ(failureOf(fs, "\xC3\xA9" "1/\"q\"/"),
+  fs.directoryAnswers
+      ["\xC3\xA9"
+       "1\\\"q\""] = {testing::failedAttempt(IoType::kInvalidArgument, "Bad")};
+  EXPECT_EQ(failureOf(fs,
+                      "\xC3\xA9"
+                      "1/\"q\"/"),
             "CreateDirectory \"\\233\\&1\\\\\\\"q\\\"\": invalid argument (Bad)");
 }
 
@@ -183,7 +191,8 @@ TEST(MakeOutputDirectoryTest, SharingViolationIsRepeatedUntilItClears) {
 TEST(MakeOutputDirectoryTest, LastingSharingViolationIsTwentyCallsThenRefusedAccess) {
   FakeFileSystem denied;
   denied.directoryAnswers["out"].assign(25, testing::sharingViolation());
-  EXPECT_EQ(failureOf(denied, "out/"), "CreateDirectory \"out\": permission denied (Sharing violation)");
+  EXPECT_EQ(failureOf(denied, "out/"),
+            "CreateDirectory \"out\": permission denied (Sharing violation)");
   Calls expected = repeatedCalls("out", 20);
   expected.push_back("stat out");
   EXPECT_EQ(denied.calls, expected);

@@ -54,14 +54,16 @@ TEST(WriteOutputFileTest, EmptyBodyWritesNothing) {
 TEST(WriteOutputFileTest, FailedOpenNamesThePathAsGiven) {
   FakeFileSystem fs;
   fs.openErrors["o/000_img\\a"] = ENOENT;
-  EXPECT_EQ(failureOf(fs, "o/000_img\\a", bodyOf("x")), expectedText("o/000_img\\a", "openBinaryFile", ENOENT));
+  EXPECT_EQ(failureOf(fs, "o/000_img\\a", bodyOf("x")),
+            expectedText("o/000_img\\a", "openBinaryFile", ENOENT));
   EXPECT_EQ(fs.calls, (Calls{"open o/000_img\\a"}));
 }
 
 TEST(WriteOutputFileTest, FailedWriteIsReportedAfterTheClose) {
   FakeFileSystem fs;
   fs.writeErrors["p"] = ENOSPC;
-  EXPECT_EQ(failureOf(fs, "p", bodyOf("xyz")), "p: hPutBuf: resource exhausted (" + errorMessage(ENOSPC) + ")");
+  EXPECT_EQ(failureOf(fs, "p", bodyOf("xyz")),
+            "p: hPutBuf: resource exhausted (" + errorMessage(ENOSPC) + ")");
   EXPECT_EQ(fs.calls, (Calls{"open p", "write p 3", "close p"}));
 }
 
@@ -121,7 +123,8 @@ TEST_F(RealFileTest, LargeBodyArrivesWhole) {
 TEST_F(RealFileTest, MissingSubdirectoryFailsTheOpen) {
   const std::string path = dir_.path() + "/out//000_img/a.jpg";
   std::filesystem::create_directory(dir_ / "out");
-  EXPECT_EQ(write(path, "x"), path + ": openBinaryFile: does not exist (" + errorMessage(ENOENT) + ")");
+  EXPECT_EQ(write(path, "x"),
+            path + ": openBinaryFile: does not exist (" + errorMessage(ENOENT) + ")");
   EXPECT_FALSE(testing::exists(dir_ / "out/000_img"));
 }
 

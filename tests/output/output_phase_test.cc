@@ -42,14 +42,15 @@ TEST(OutputPhaseTest, DirectoryFirstThenEachFileClosedBeforeTheNextOpens) {
   FakeFileSystem fs;
   fs.directoryAnswers["t\\o"] = {testing::missingParent()};
   ASSERT_EQ(failureOf(fs, "t/o/", {"t/o/000_a", "t/o/001_b"}, bodiesOf({"A", ""})), "");
-  EXPECT_EQ(fs.calls, (Calls{"mkdir t\\o", "mkdir t", "mkdir t\\o", "open t/o/000_a",
-                             "write t/o/000_a 1", "close t/o/000_a", "open t/o/001_b",
-                             "close t/o/001_b"}));
+  EXPECT_EQ(fs.calls,
+            (Calls{"mkdir t\\o", "mkdir t", "mkdir t\\o", "open t/o/000_a", "write t/o/000_a 1",
+                   "close t/o/000_a", "open t/o/001_b", "close t/o/001_b"}));
 }
 
 TEST(OutputPhaseTest, PairingEndsWithTheShorterList) {
   FakeFileSystem fewerBodies;
-  ASSERT_EQ(failureOf(fewerBodies, "o/", {"o/000_a", "o/001_b", "o/002_c"}, bodiesOf({"A", "B"})), "");
+  ASSERT_EQ(failureOf(fewerBodies, "o/", {"o/000_a", "o/001_b", "o/002_c"}, bodiesOf({"A", "B"})),
+            "");
   EXPECT_EQ(fewerBodies.files.size(), 2u);
   EXPECT_EQ(fewerBodies.files.count("o/002_c"), 0u);
 
@@ -107,7 +108,8 @@ TEST(OutputPhaseTest, RealRunMakesNestedDirectoriesAndWritesEveryFile) {
   TempDir dir;
   const std::string text = dir.path() + "/a/./b/../c/";
   const Paths paths = {text + "000_x", text + "001_y"};
-  ASSERT_EQ(failureOf(systemFileSystem(), text, paths, bodiesOf({"x", std::string("\0y\r\n", 4)})), "");
+  ASSERT_EQ(failureOf(systemFileSystem(), text, paths, bodiesOf({"x", std::string("\0y\r\n", 4)})),
+            "");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/../c"));
   EXPECT_EQ(testing::readFile(dir / "a/c/000_x"), "x");
   EXPECT_EQ(testing::readFile(dir / "a/c/001_y"), std::string("\0y\r\n", 4));

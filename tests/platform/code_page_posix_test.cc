@@ -10,6 +10,7 @@ struct Known {
   uint32_t codePage;
 };
 
+// clang-format off
 const Known kKnown[] = {
     {"UTF-8", 65001},        {"utf-8", 65001},         {"UTF8", 65001},
     {"utf8", 65001},         {"ANSI_X3.4-1968", 65001}, {"ISO-8859-1", 28591},
@@ -24,6 +25,7 @@ const Known kKnown[] = {
     {"IBM437", 437},         {"CP850", 850},           {"IBM037", 37},
     {"IBM1047", 1047},       {"CP866", 866},
 };
+// clang-format on
 
 TEST(CodePageOfCharset, KnownCharsets) {
   for (const Known& k : kKnown) {
@@ -32,10 +34,26 @@ TEST(CodePageOfCharset, KnownCharsets) {
 }
 
 TEST(CodePageOfCharset, UnknownCharsets) {
-  for (const char* charset :
-       {"", "UTF-16", "UTF-8 ", "ISO-8859-", "ISO-8859-0", "ISO-8859-12", "ISO-8859-17",
-        "ISO-8859-1X", "ISO-8859-+1", "CP1249", "CP1259", "CP12520", "CP", "IBM",
-        "IBM874", "CP99999999999", "BIG5-HKSCS", "EUC-TW", "TCVN5712-1", "KOI8"}) {
+  for (const char* charset : {"",
+                              "UTF-16",
+                              "UTF-8 ",
+                              "ISO-8859-",
+                              "ISO-8859-0",
+                              "ISO-8859-12",
+                              "ISO-8859-17",
+                              "ISO-8859-1X",
+                              "ISO-8859-+1",
+                              "CP1249",
+                              "CP1259",
+                              "CP12520",
+                              "CP",
+                              "IBM",
+                              "IBM874",
+                              "CP99999999999",
+                              "BIG5-HKSCS",
+                              "EUC-TW",
+                              "TCVN5712-1",
+                              "KOI8"}) {
     EXPECT_EQ(codePageOfCharset(charset), std::nullopt) << '"' << charset << '"';
   }
 }

@@ -2,9 +2,8 @@
 // program again with a command line of its own, and the child writes what
 // readCommandLine gave it to a file.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -81,9 +80,13 @@ TEST(CommandLine, SplitAsTheSystemSplitsIt) {
       {"full path with .exe", L"\"C:\\tools dir\\sorvane.exe\" a", {"sorvane.exe", "a"}},
       {"forward slashes", L"D:/bin/sorvane.EXE a", {"sorvane.EXE", "a"}},
       {"dot backslash", L".\\sorvane a", {"sorvane", "a"}},
-      {"quoted word with blanks", L"sorvane \"my list.txt\" out", {"sorvane", "my list.txt", "out"}},
+      {"quoted word with blanks",
+       L"sorvane \"my list.txt\" out",
+       {"sorvane", "my list.txt", "out"}},
       {"escaped quote", L"sorvane a\\\"b c", {"sorvane", "a\"b", "c"}},
-      {"backslashes not before a quote stay", L"sorvane c:\\x\\\\y z", {"sorvane", "c:\\x\\\\y", "z"}},
+      {"backslashes not before a quote stay",
+       L"sorvane c:\\x\\\\y z",
+       {"sorvane", "c:\\x\\\\y", "z"}},
       {"backslash pair before a closing quote", L"sorvane \"e\\\\\" f", {"sorvane", "e\\", "f"}},
       {"empty word", L"sorvane \"\" out", {"sorvane", "", "out"}},
       {"no words", L"sorvane", {"sorvane"}},

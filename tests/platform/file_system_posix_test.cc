@@ -1,18 +1,16 @@
-#include "platform/file_system.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/file_system.h"
 #include "platform/system_error.h"
 #include "support/temp_dir.h"
 
@@ -76,7 +74,8 @@ TEST_F(FileSystemTest, FailedCreationsAreClassified) {
     EXPECT_FALSE(attempt.sharingViolation) << c.path;
     EXPECT_EQ(attempt.type, c.type) << c.path;
     EXPECT_EQ(attempt.message, errorMessage(c.code)) << c.path;
-    EXPECT_FALSE(attempt.message.empty() || std::isspace(static_cast<unsigned char>(attempt.message.back())))
+    EXPECT_FALSE(attempt.message.empty() ||
+                 std::isspace(static_cast<unsigned char>(attempt.message.back())))
         << c.path;
   }
 }

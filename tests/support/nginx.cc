@@ -62,14 +62,25 @@ NginxServer::NginxServer(const std::string& root) {
     port_ = freePort();
     writeFile(d + "/nginx.conf",
               "daemon off;\nmaster_process off;\nworker_processes 1;\n"
-              "pid " + d + "/nginx.pid;\nerror_log " + d + "/error.log;\n"
-              "events { worker_connections 256; }\n"
-              "http {\n  access_log off;\n  default_type application/octet-stream;\n"
-              "  client_body_temp_path " + d + "/tmp/body;\n  proxy_temp_path " + d + "/tmp/proxy;\n"
-              "  fastcgi_temp_path " + d + "/tmp/fastcgi;\n  uwsgi_temp_path " + d + "/tmp/uwsgi;\n"
-              "  scgi_temp_path " + d + "/tmp/scgi;\n"
-              "  server {\n    listen 127.0.0.1:" + std::to_string(port_) + ";\n"
-              "    root " + root + ";\n  }\n}\n");
+              "pid " +
+                  d + "/nginx.pid;\nerror_log " + d +
+                  "/error.log;\n"
+                  "events { worker_connections 256; }\n"
+                  "http {\n  access_log off;\n  default_type application/octet-stream;\n"
+                  "  client_body_temp_path " +
+                  d + "/tmp/body;\n  proxy_temp_path " + d +
+                  "/tmp/proxy;\n"
+                  "  fastcgi_temp_path " +
+                  d + "/tmp/fastcgi;\n  uwsgi_temp_path " + d +
+                  "/tmp/uwsgi;\n"
+                  "  scgi_temp_path " +
+                  d +
+                  "/tmp/scgi;\n"
+                  "  server {\n    listen 127.0.0.1:" +
+                  std::to_string(port_) +
+                  ";\n"
+                  "    root " +
+                  root + ";\n  }\n}\n");
     const pid_t pid =
         startProcess(nginx, {"-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"});
     if (pid < 0) break;

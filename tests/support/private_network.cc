@@ -1,5 +1,6 @@
 #include "support/private_network.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -11,8 +12,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <arpa/inet.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -87,7 +86,7 @@ std::string noSuchNameAnswer(const unsigned char* message, size_t size) {
   parsed = parsed && end + 1 + 4 <= size;
   std::string answer(reinterpret_cast<const char*>(message), kHeader);
   answer[2] = static_cast<char>(0x80 | (message[2] & 0x79));  // a response; opcode and RD kept
-  answer[3] = static_cast<char>(0x80 | (parsed ? 3 : 1));      // recursion available; the code
+  answer[3] = static_cast<char>(0x80 | (parsed ? 3 : 1));     // recursion available; the code
   answer[4] = 0;
   answer[5] = parsed ? 1 : 0;
   for (size_t i = 6; i < kHeader; ++i) answer[i] = 0;
@@ -192,8 +191,8 @@ void PrivateNetwork::serve(int socket) {
     unsigned char message[4096];
     sockaddr_storage from{};
     socklen_t length = sizeof from;
-    const ssize_t n = ::recvfrom(socket, message, sizeof message, 0,
-                                 reinterpret_cast<sockaddr*>(&from), &length);
+    const ssize_t n =
+        ::recvfrom(socket, message, sizeof message, 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (n <= 0) continue;
     const std::string answer = noSuchNameAnswer(message, static_cast<size_t>(n));
     if (answer.empty()) continue;

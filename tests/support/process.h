@@ -20,10 +20,10 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-  std::string workingDirectory;            // empty: the test's own
-  std::map<std::string, std::string> env;  // added to (or replacing in) the environment
-  std::string argv0;                       // empty: the program path
-  double timeoutSeconds = 60;              // then the process is killed
+  std::string workingDirectory;             // empty: the test's own
+  std::map<std::string, std::string> env;   // added to (or replacing in) the environment
+  std::string argv0;                        // empty: the program path
+  double timeoutSeconds = 60;               // then the process is killed
   const PrivateNetwork* network = nullptr;  // when set, the process runs in it
   // The child's file-size limit in bytes (RLIMIT_FSIZE), with SIGXFSZ at its
   // default action as a shell leaves it; negative: inherited.

@@ -27,14 +27,18 @@ TEST(Quoted, Table) {
       {std::string("\0\x01\x06", 3), R"("\NUL\SOH\ACK")"},
       {"\x0F\x10\x1B\x1F", R"("\SI\DLE\ESC\US")"},
       {"\x0EH", R"("\SO\&H")"},
-      {"\x0E" "A", R"("\SOA")"},
+      {"\x0E"
+       "A",
+       R"("\SOA")"},
       {"\x0E", R"("\SO")"},
       {"\x7F", R"("\DEL")"},
       {cp(0xE9) + "1", R"("\233\&1")"},
       {cp(0xE9) + "x", R"("\233x")"},
       {cp(0xE9), R"("\233")"},
       {cp(0x1F600) + cp(0x3000), R"("\128512\12288")"},
-      {"\x01" "2", R"("\SOH2")"},
+      {"\x01"
+       "2",
+       R"("\SOH2")"},
   };
   for (const Case& c : cases) EXPECT_EQ(quotedForm(c.in), c.out) << c.out;
 }

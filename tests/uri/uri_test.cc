@@ -364,21 +364,11 @@ TEST(ToUri, AgreesWithTheGrammarOnRandomTexts) {
   for (int round = 0; round < 50000; ++round) {
     std::string text;
     switch (round % 5) {
-      case 0:
-        text = draw(pieces, 8);
-        break;
-      case 1:
-        text = "http:" + draw(pieces, 7);
-        break;
-      case 2:
-        text = "http://" + draw(pieces, 6);
-        break;
-      case 3:
-        text = "http://[" + draw(literalPieces, 9) + "]" + draw(pieces, 2);
-        break;
-      default:
-        text = "http://[" + ipv6Like() + "]/";
-        break;
+      case 0: text = draw(pieces, 8); break;
+      case 1: text = "http:" + draw(pieces, 7); break;
+      case 2: text = "http://" + draw(pieces, 6); break;
+      case 3: text = "http://[" + draw(literalPieces, 9) + "]" + draw(pieces, 2); break;
+      default: text = "http://[" + ipv6Like() + "]/"; break;
     }
     const std::optional<Uri> uri = toURI(text);
     const bool expected = std::regex_match(text, grammar());
