@@ -4,7 +4,24 @@
 #include <new>
 #include <optional>
 
+#include "codepage/encoder.h"
+#include "platform/code_page.h"
+#include "platform/standard_streams.h"
+
 namespace sorvane {
+
+namespace {
+
+void report(const std::string& programName, const Failure& failure) {
+  flushStandardOutput();
+  std::string bytes = programName;
+  bytes += ": ";
+  bytes += encodeText(runCodePage(), failure.text());
+  bytes += '\n';
+  writeErrorStream(bytes);
+}
+
+}  // namespace
 
 Failure failureInFlight() {
   try {
@@ -18,6 +35,16 @@ Failure failureInFlight() {
   } catch (...) {
     return Failure::plain("unknown exception");
   }
+}
+
+int guarded(const std::string& programName, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (...) {
+    report(programName, failureInFlight());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace sorvane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "failure/failure.h"
 
 namespace sorvane {
@@ -9,5 +12,10 @@ namespace sorvane {
 // exhausted", any other exception a plain failure with its message, so that
 // whatever escapes the run ends in one report.
 Failure failureInFlight();
+
+// Runs `run` and returns the exit status: 0 when it returns; 1 when anything
+// escapes it, after the report on the error stream: `programName`, ": ", the
+// failure text in the run's code page and a line feed.
+int guarded(const std::string& programName, const std::function<void()>& run);
 
 }  // namespace sorvane

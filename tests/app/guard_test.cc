@@ -41,5 +41,31 @@ TEST(FailureInFlight, EveryExceptionHasItsText) {
   for (const Case& c : cases) EXPECT_EQ(reportedText(c.body), c.text) << c.name;
 }
 
+// The guard around the whole run: a run that returns is status 0 and says
+// nothing; anything that escapes it, a library error as much as a Failure, is one
+// line on the error stream and status 1, never an abort.
+TEST(Guarded, EveryEscapeEndsInOneReportAndStatusOne) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a run that returns", [] {}, 0, ""},
+      {"a failure", [] { throw Failure::user("https not supported"); }, 1,
+       "sorvane: user error (https not supported)\n"},
+      {"a library error", [] { throw std::length_error("basic_string::_M_create"); }, 1,
+       "sorvane: basic_string::_M_create\n"},
+      {"not an exception class", [] { throw 42; }, 1, "sorvane: unknown exception\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const int status = guarded("sorvane", c.run);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err) << c.name;
+    EXPECT_EQ(status, c.status) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace sorvane
