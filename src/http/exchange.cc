@@ -3,6 +3,7 @@
 #include <string>
 
 #include "http/head_text.h"
+#include "text/ascii.h"
 
 namespace sorvane {
 

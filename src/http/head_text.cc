@@ -29,18 +29,6 @@ std::vector<std::string_view> headWords(std::string_view text) {
   return words;
 }
 
-namespace {
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string headBytesAsText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

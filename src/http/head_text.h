@@ -18,9 +18,6 @@ std::string_view trimHead(std::string_view text);
 // The runs of non-white-space bytes of `text`, in order; the views point into `text`.
 std::vector<std::string_view> headWords(std::string_view text);
 
-// True when `a` and `b` are equal with ASCII letters compared regardless of case.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 // The head bytes as UTF-8 text, each byte taken as the code point of its value.
 std::string headBytesAsText(std::string_view bytes);
 

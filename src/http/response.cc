@@ -8,6 +8,7 @@
 #include "http/content_length.h"
 #include "http/head_text.h"
 #include "http/response_head.h"
+#include "text/ascii.h"
 
 namespace sorvane {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+
 namespace sorvane {
 
 namespace {
@@ -9,8 +11,6 @@ namespace {
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 size_t skipSeparators(std::string_view path, size_t pos) {
   while (pos < path.size() && isSeparator(path[pos])) ++pos;
@@ -35,17 +35,12 @@ bool startsWithDevicePrefix(std::string_view path) {
          isSeparator(path[3]);
 }
 
-bool isUncWord(std::string_view word) {
-  return word.size() == 3 && lowerAscii(word[0]) == 'u' && lowerAscii(word[1]) == 'n' &&
-         lowerAscii(word[2]) == 'c';
-}
-
 // The length of the drive that `path` begins with: a letter and ":", a device
 // path ("\\?\UNC\server\" or "\\?\c:"), or a share ("\\server\"); 0 for none.
 size_t driveLength(std::string_view path) {
   if (size_t end = letterDriveEnd(path, 0); end != kNoDrive) return end;
   if (startsWithDevicePrefix(path)) {
-    if (path.size() >= 8 && isUncWord(path.substr(4, 3)) && isSeparator(path[7])) {
+    if (path.size() >= 8 && equalsIgnoringCase(path.substr(4, 3), "UNC") && isSeparator(path[7])) {
       return skipSeparators(path, skipName(path, 8));
     }
     if (size_t end = letterDriveEnd(path, 4); end != kNoDrive) return end;
@@ -99,9 +94,8 @@ std::string normalised(std::string_view path, DriveLetterCase letterCase) {
   std::string drive(path.substr(0, driveEnd));
   // Where file names are case-sensitive the drive letter keeps its case, so
   // that the list names the directory the output paths name.
-  if (letterCase == DriveLetterCase::kUpper && letterDriveEnd(drive, 0) != kNoDrive &&
-      drive[0] >= 'a' && drive[0] <= 'z') {
-    drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
+  if (letterCase == DriveLetterCase::kUpper && letterDriveEnd(drive, 0) != kNoDrive) {
+    drive[0] = asciiUpper(drive[0]);
   }
   std::replace(drive.begin(), drive.end(), '/', '\\');
   const std::string_view rest = path.substr(driveEnd);

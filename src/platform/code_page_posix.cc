@@ -5,6 +5,7 @@
 
 #include "platform/code_page.h"
 #include "platform/locale_posix.h"
+#include "text/ascii.h"
 
 namespace sorvane {
 
@@ -12,9 +13,7 @@ namespace {
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = asciiUpper(c);
   return out;
 }
 

@@ -7,21 +7,12 @@
 #include <cstring>
 #include <cwchar>
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace sorvane::posix {
 
 namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 bool localeIsUtf8() { return readsAsUtf8(localeCharset()); }
 

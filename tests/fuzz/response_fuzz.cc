@@ -26,6 +26,7 @@
 #include "http/response.h"
 #include "http/response_head.h"
 #include "platform/transport.h"
+#include "text/ascii.h"
 
 namespace sorvane::fuzz {
 namespace {
