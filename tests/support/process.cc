@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/private_network.h"
 
@@ -93,7 +94,8 @@ pid_t forkAndExec(const std::string& program, const std::vector<std::string>& ar
   if (pid != 0) return pid;
   if (out >= 0) ::dup2(out, STDOUT_FILENO);
   if (err >= 0) ::dup2(err, STDERR_FILENO);
-  const int devNull = ::open("/dev/null", O_RDONLY);
+  // Closed at the exec; its copy on standard input stays.
+  const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
   if (directory != nullptr && ::chdir(directory) != 0) ::_exit(126);
   if (options.fileSizeLimit >= 0) {
@@ -162,9 +164,18 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   for (pollfd& f : fds) {
     if (f.fd >= 0) ::close(f.fd);
   }
+  // A child may close its streams and go on: the wait has the same deadline.
   int status = 0;
   rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  for (;;) {
+    const pid_t waited = ::wait4(pid, &status, result.timedOut ? 0 : WNOHANG, &usage);
+    if (waited == pid || (waited < 0 && errno != EINTR)) break;
+    if (waited == 0 && std::chrono::steady_clock::now() >= deadline) {
+      result.timedOut = true;
+      ::kill(pid, SIGKILL);
+    } else if (waited == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   result.maxRssKiB = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
