@@ -5,18 +5,33 @@
 #include <string_view>
 
 #include "platform/command_line.h"
+#include "platform/command_line_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace sorvane {
 
+namespace win32 {
+
+std::string programNameOf(std::string_view first, unsigned codePage) {
+  size_t start = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    const char c = first[i];
+    if (c == '/' || c == '\\') {
+      start = i + 1;
+    } else if (i + 1 < first.size() && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(c))) {
+      ++i;
+    }
+  }
+  return std::string(first.substr(start));
+}
+
+}  // namespace win32
+
 CommandLine readCommandLine(int argc, char** argv) {
   CommandLine line;
-  // The name as the runtime library's narrow vector holds it, ".exe" as typed.
-  if (argc > 0 && argv[0] != nullptr) {
-    const std::string_view first = argv[0];
-    const size_t cut = first.find_last_of("/\\");
-    line.programName = std::string(cut == std::string_view::npos ? first : first.substr(cut + 1));
-  }
+  // The name as the runtime library's narrow vector holds it, in the ANSI code
+  // page, ".exe" as typed.
+  if (argc > 0 && argv[0] != nullptr) line.programName = win32::programNameOf(argv[0], CP_ACP);
   // The words themselves come from the wide command line, never through a code page.
   int count = 0;
   LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);

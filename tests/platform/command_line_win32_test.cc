@@ -2,6 +2,8 @@
 // program again with a command line of its own, and the child writes what
 // readCommandLine gave it to a file.
 
+#include "platform/command_line_win32.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -97,6 +99,32 @@ TEST(CommandLine, SplitAsTheSystemSplitsIt) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(childView(row.commandLine), row.expected);
+  }
+}
+
+// The narrow name in the double-byte ANSI code pages, where the second byte of a
+// character may have the value of "\". The rows give the code page directly, as
+// Wine gives a started program the ANSI code page of the Unix locale only.
+TEST(CommandLine, ProgramNameIsCutAtSeparatorCharactersOnly) {
+  const struct {
+    unsigned codePage;
+    const char* first;
+    const char* name;
+  } rows[] = {
+      // 83 5C is a katakana letter in 932; 81 5C a Han character in 936; A5 5C in 950.
+      {932, "C:\\bin\\\x83\x5Crvane.exe", "\x83\x5Crvane.exe"},
+      {932, "\x83\x5C\x83\x5C.exe", "\x83\x5C\x83\x5C.exe"},
+      {932, "C:/\x83\x5C/s.exe", "s.exe"},
+      {936, "D:\\\x81\x5C.exe", "\x81\x5C.exe"},
+      {950, "\xA5\x5C\\\xA5\x5C", "\xA5\x5C"},
+      // A lead byte at the very end trails nothing.
+      {932, "a\\\x83", "\x83"},
+      // In a single-byte code page every 5C is a backslash.
+      {1252, "C:\\bin\\\x83\x5Crvane.exe", "rvane.exe"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(win32::programNameOf(row.first, row.codePage), row.name)
+        << row.codePage << " " << row.first;
   }
 }
 
