@@ -6,6 +6,7 @@
 
 #include "codepage/encoder.h"
 #include "platform/code_page.h"
+#include "platform/command_line.h"
 #include "platform/standard_streams.h"
 
 namespace sorvane {
@@ -16,7 +17,8 @@ void report(const std::string& programName, const Failure& failure) {
   flushStandardOutput();
   std::string bytes = programName;
   bytes += ": ";
-  bytes += encodeText(runCodePage(), failure.text());
+  bytes += encodeText(runCodePage(), failure.text(),
+                      wordsCarryEscapedBytes() ? EscapedBytes::kRestore : EscapedBytes::kLeaveOut);
   bytes += '\n';
   writeErrorStream(bytes);
 }

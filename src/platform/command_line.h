@@ -16,4 +16,9 @@ struct CommandLine {
 // lines (on POSIX, the locale's character set), never the run's code page.
 CommandLine readCommandLine(int argc, char** argv);
 
+// Whether the words arrive as bytes, so that their undecodable bytes ride in the
+// text as escapes (text/utf8.h) to be written back; words that arrive as UTF-16
+// hold no such bytes, and the same code points are lone surrogates there.
+bool wordsCarryEscapedBytes();
+
 }  // namespace sorvane

@@ -16,4 +16,6 @@ CommandLine readCommandLine(int argc, char** argv) {
   return line;
 }
 
+bool wordsCarryEscapedBytes() { return true; }
+
 }  // namespace sorvane

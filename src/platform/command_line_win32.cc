@@ -41,4 +41,6 @@ CommandLine readCommandLine(int argc, char** argv) {
   return line;
 }
 
+bool wordsCarryEscapedBytes() { return false; }
+
 }  // namespace sorvane

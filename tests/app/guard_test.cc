@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/command_line.h"
+
 namespace sorvane {
 namespace {
 
@@ -58,6 +60,18 @@ TEST(Guarded, EveryEscapeEndsInOneReportAndStatusOne) {
       {"a library error", [] { throw std::length_error("basic_string::_M_create"); }, 1,
        "sorvane: basic_string::_M_create\n"},
       {"not an exception class", [] { throw 42; }, 1, "sorvane: unknown exception\n"},
+      // U+DC80: an undecodable byte 0x80 of a word where words arrive as bytes, a
+      // lone surrogate, which no code page shows, where they arrive as UTF-16.
+      {"an escaped byte",
+       [] {
+         throw Failure::plain(
+             "a\xED\xB2\x80"
+             "b");
+       },
+       1,
+       wordsCarryEscapedBytes() ? "sorvane: a\x80"
+                                  "b\n"
+                                : "sorvane: ab\n"},
   };
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();

@@ -60,6 +60,29 @@ const EncodeCase kCases[] = {
 
 TEST(EncodeText, EncodesTableCases) { testing::expectEncoded(kCases); }
 
+// Where words arrive as UTF-16, U+DC80..U+DCFF are lone surrogates: left out in
+// every family of code pages, like the other surrogates.
+TEST(EncodeText, EscapesLeftOutAreLoneSurrogates) {
+  const EncodeCase cases[] = {
+      {"utf8", 65001, U"x\xDCFFy\xDC80", "xy"},
+      {"utf16le", 1200, U"A\xDC81", "A\0"_b},
+      {"utf32be", 12001,
+       U"\xDC81"
+       U"B",
+       "\0\0\0B"_b},
+      {"1252", 1252,
+       U"\xDC81"
+       U"a\xDC8D",
+       "a"},
+      {"932", 932, U"\u3042\xDC82", "\x82\xA0"},
+  };
+  for (const EncodeCase& c : cases) {
+    EXPECT_EQ(testing::hex(encodeText(c.codePage, textOf(c.text), EscapedBytes::kLeaveOut)),
+              testing::hex(c.bytes))
+        << c.name;
+  }
+}
+
 TEST(EncodeText, EveryCharacterOfEveryTableEncodesToAByteThatDecodesToIt) {
   for (const SingleByteTable& t : singleByteTables()) {
     for (int b = 0; b < 256; ++b) {
